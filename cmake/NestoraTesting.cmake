@@ -1,0 +1,23 @@
+# nestora_add_test(NAME SOURCES ... LIBS ... [GUI])
+# One GoogleTest program; every test in it becomes a CTest test. GUI tests run
+# on Qt's offscreen platform unless the caller's environment says otherwise.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(NESTORA_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/lsan.supp)
+
+function(nestora_add_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(env "LSAN_OPTIONS=suppressions=${NESTORA_LSAN_SUPPRESSIONS}:print_suppressions=0"
+          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+          "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1")
+  if(T_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

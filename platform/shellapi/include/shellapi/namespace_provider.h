@@ -1,0 +1,19 @@
+// A seam for tests: a namespace that stands in for the real one behind the
+// shell's entry points. The allocator stays the real one.
+#pragma once
+
+#include "shellapi/interfaces.h"
+
+struct INamespaceProvider {
+  virtual HRESULT GetDesktopFolder(IShellFolder** ppshf) = 0;
+  virtual HRESULT GetSpecialFolderLocation(HWND hwnd, int csidl, LPITEMIDLIST* ppidl) = 0;
+  virtual BOOL GetPathFromIDList(LPCITEMIDLIST pidl, LPSTR pszPath) = 0;
+  // The freedesktop icon name of an item, normal or open.
+  virtual const char* GetIconName(LPCITEMIDLIST pidl, bool open) = 0;
+
+ protected:
+  ~INamespaceProvider() = default;
+};
+
+// Installs a provider (not owned); nullptr brings back the real namespace.
+void SHSetNamespaceProvider(INamespaceProvider* provider);
