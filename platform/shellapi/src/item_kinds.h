@@ -8,13 +8,13 @@ namespace shellns {
 
 enum ItemKind : BYTE {
   // On the desktop.
-  kComputerItem = 0x01,     // no payload
-  kDocumentsItem = 0x02,    // no payload; the user's Documents folder
+  kComputerItem = 0x01,   // no payload
+  kDocumentsItem = 0x02,  // no payload; the user's Documents folder
   // Under Computer.
-  kDriveItem = 0x03,        // payload: the drive letter, upper case
+  kDriveItem = 0x03,  // payload: the drive letter, upper case
   // In any file-system folder (the desktop's own entries included).
-  kFsFolderItem = 0x20,     // payload: the entry's name bytes, no terminator
-  kFsFileItem = 0x21,       // payload: the entry's name bytes, no terminator
+  kFsFolderItem = 0x20,  // payload: the entry's name bytes, no terminator
+  kFsFileItem = 0x21,    // payload: the entry's name bytes, no terminator
   // 0x40 to 0x7F: the virtual folders (Trash, Printers, Settings, ...).
 };
 

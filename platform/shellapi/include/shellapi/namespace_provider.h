@@ -8,11 +8,13 @@ struct INamespaceProvider {
   virtual HRESULT GetDesktopFolder(IShellFolder** ppshf) = 0;
   virtual HRESULT GetSpecialFolderLocation(HWND hwnd, int csidl, LPITEMIDLIST* ppidl) = 0;
   virtual BOOL GetPathFromIDList(LPCITEMIDLIST pidl, LPSTR pszPath) = 0;
-  // The freedesktop icon name of an item, normal or open.
+  // The freedesktop icon name of an item, normal or open; nullptr for none.
+  // The text must outlive the call.
   virtual const char* GetIconName(LPCITEMIDLIST pidl, bool open) = 0;
 
  protected:
-  ~INamespaceProvider() = default;
+  // Virtual so that providers build cleanly with -Wnon-virtual-dtor.
+  virtual ~INamespaceProvider() = default;
 };
 
 // Installs a provider (not owned); nullptr brings back the real namespace.

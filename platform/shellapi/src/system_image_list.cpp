@@ -1,0 +1,65 @@
+// The process-wide system image list: freedesktop icon names by index.
+#include <deque>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "shellapi/image_list.h"
+
+struct IMAGELIST__ {
+  std::mutex mutex;
+  // A deque keeps the names' addresses stable as the list grows.
+  std::deque<std::string> names;
+  std::unordered_map<std::string, int> index;
+};
+
+namespace {
+
+constexpr const char* kOverlays[] = {"emblem-shared", "emblem-symbolic-link"};
+
+IMAGELIST__* TheList() {
+  // Never destroyed: handles may be used from static destructors.
+  static IMAGELIST__* list = new IMAGELIST__;
+  return list;
+}
+
+IMAGELIST__* Checked(HIMAGELIST himl) { return himl == TheList() ? himl : nullptr; }
+
+}  // namespace
+
+HIMAGELIST SystemImageList() { return TheList(); }
+
+int ImageList_IndexOfIcon(HIMAGELIST himl, const char* iconName) {
+  IMAGELIST__* list = Checked(himl);
+  if (list == nullptr || iconName == nullptr || *iconName == '\0') return -1;
+  std::lock_guard lock(list->mutex);
+  auto [it, added] = list->index.try_emplace(iconName, static_cast<int>(list->names.size()));
+  if (added) list->names.emplace_back(iconName);
+  return it->second;
+}
+
+int ImageList_GetImageCount(HIMAGELIST himl) {
+  IMAGELIST__* list = Checked(himl);
+  if (list == nullptr) return 0;
+  std::lock_guard lock(list->mutex);
+  return static_cast<int>(list->names.size());
+}
+
+const char* ImageList_GetIconName(HIMAGELIST himl, int index) {
+  IMAGELIST__* list = Checked(himl);
+  if (list == nullptr) return nullptr;
+  std::lock_guard lock(list->mutex);
+  if (index < 0 || index >= static_cast<int>(list->names.size())) return nullptr;
+  return list->names[index].c_str();
+}
+
+int ImageList_GetOverlayCount(HIMAGELIST himl) {
+  return Checked(himl) == nullptr ? 0 : static_cast<int>(std::size(kOverlays));
+}
+
+const char* ImageList_GetOverlayIconName(HIMAGELIST himl, int overlay) {
+  if (Checked(himl) == nullptr || overlay < 0 || overlay >= ImageList_GetOverlayCount(himl)) {
+    return nullptr;
+  }
+  return kOverlays[overlay];
+}
