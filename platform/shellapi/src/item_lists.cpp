@@ -36,16 +36,16 @@ std::size_t ListBytes(LPCITEMIDLIST pidl) {
   return n;
 }
 
-bool IsEmptyList(LPCITEMIDLIST pidl) { return pidl == nullptr || pidl->mkid.cb == 0; }
+bool IsEmptyIdList(LPCITEMIDLIST pidl) { return pidl == nullptr || pidl->mkid.cb == 0; }
 
 LPCITEMIDLIST RestOf(LPCITEMIDLIST pidl) {
   return reinterpret_cast<LPCITEMIDLIST>(reinterpret_cast<const BYTE*>(pidl) + pidl->mkid.cb);
 }
 
-bool HasOneItem(LPCITEMIDLIST pidl) { return !IsEmptyList(pidl) && IsEmptyList(RestOf(pidl)); }
+bool HasOneItem(LPCITEMIDLIST pidl) { return !IsEmptyIdList(pidl) && IsEmptyIdList(RestOf(pidl)); }
 
 std::string_view ItemData(LPCITEMIDLIST pidl) {
-  if (IsEmptyList(pidl) || pidl->mkid.cb < 2) return {};
+  if (IsEmptyIdList(pidl) || pidl->mkid.cb < 2) return {};
   return {reinterpret_cast<const char*>(pidl->mkid.abID), pidl->mkid.cb - 2u};
 }
 
@@ -76,7 +76,7 @@ LPITEMIDLIST ConcatLists(LPCITEMIDLIST a, LPCITEMIDLIST b) {
 }
 
 std::vector<BYTE> FirstItemCopy(LPCITEMIDLIST pidl) {
-  const std::size_t cb = IsEmptyList(pidl) ? 0 : pidl->mkid.cb;
+  const std::size_t cb = IsEmptyIdList(pidl) ? 0 : pidl->mkid.cb;
   std::vector<BYTE> bytes(cb + 2, 0);
   if (cb != 0) std::memcpy(bytes.data(), pidl, cb);
   return bytes;

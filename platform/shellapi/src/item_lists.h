@@ -17,7 +17,7 @@ using OwnedList = std::unique_ptr<ITEMIDLIST, ListFree>;
 
 // Bytes of a list without its terminator; 0 for nil.
 std::size_t ListBytes(LPCITEMIDLIST pidl);
-bool IsEmptyList(LPCITEMIDLIST pidl);
+bool IsEmptyIdList(LPCITEMIDLIST pidl);
 // The list after its first item (the terminator for a one-item list).
 LPCITEMIDLIST RestOf(LPCITEMIDLIST pidl);
 bool HasOneItem(LPCITEMIDLIST pidl);

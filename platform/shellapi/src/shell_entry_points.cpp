@@ -50,7 +50,7 @@ HRESULT ItemList(LPCSTR pszPath, UINT uFlags, IShellFolder* desktop, shellns::Ow
     *pidl = reinterpret_cast<LPCITEMIDLIST>(pszPath);
     return S_OK;
   }
-  std::u16string wide = shellns::Utf8ToUtf16(pszPath);
+  std::u16string wide = shellns::WideFromUtf8(pszPath);
   LPITEMIDLIST parsed = nullptr;
   HRESULT hr = desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &parsed, nullptr);
   if (FAILED(hr)) return hr;

@@ -43,7 +43,7 @@ char32_t DecodeOne(std::string_view text, std::size_t* i) {
 
 }  // namespace
 
-std::u16string Utf8ToUtf16(std::string_view text) {
+std::u16string WideFromUtf8(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -59,7 +59,7 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
+std::string Utf8FromWide(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -92,7 +92,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 
 HRESULT SetStrRet(STRRET* out, std::string_view utf8) {
   if (out == nullptr) return E_POINTER;
-  const std::u16string wide = Utf8ToUtf16(utf8);
+  const std::u16string wide = WideFromUtf8(utf8);
   const std::size_t bytes = (wide.size() + 1) * sizeof(char16_t);
   auto* p = static_cast<char16_t*>(Allocator()->Alloc(bytes));
   if (p == nullptr) return E_OUTOFMEMORY;
@@ -105,7 +105,7 @@ HRESULT SetStrRet(STRRET* out, std::string_view utf8) {
 std::string TakeStrRet(STRRET* name, LPCITEMIDLIST pidl) {
   switch (name->uType) {
     case STRRET_WSTR: {
-      std::string text = name->pOleStr ? Utf16ToUtf8(name->pOleStr) : std::string();
+      std::string text = name->pOleStr ? Utf8FromWide(name->pOleStr) : std::string();
       Allocator()->Free(name->pOleStr);
       name->pOleStr = nullptr;
       return text;

@@ -9,8 +9,8 @@
 namespace shellns {
 
 // Invalid sequences become U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view text);
-std::string Utf16ToUtf8(std::u16string_view text);
+std::u16string WideFromUtf8(std::string_view text);
+std::string Utf8FromWide(std::u16string_view text);
 
 // Fills a STRRET with an allocator-owned wide copy of the name.
 HRESULT SetStrRet(STRRET* out, std::string_view utf8);
