@@ -1,0 +1,61 @@
+#include "shell/shell_names.h"
+
+#include <cstring>
+
+#include "shell/item_id_list.h"
+#include "shell/shell_allocator.h"
+#include "shellapi/shell.h"
+#include "vcl/sysutils.h"
+
+std::string GetPathFromPidl(LPCITEMIDLIST absolute) {
+  if (absolute == nullptr) return {};
+  char buffer[MAX_PATH + 1] = {};
+  if (!SHGetPathFromIDListA(absolute, buffer)) return {};
+  return std::string(buffer, strnlen(buffer, MAX_PATH));
+}
+
+namespace {
+
+// The wide text is the caller's to free, whatever happens to it.
+std::string TakeWideName(LPWSTR text) {
+  if (text == nullptr) return {};
+  std::string name;
+  try {
+    name = Utf16ToUtf8(std::u16string(text));
+  } catch (...) {
+    ShellMalloc().Free(text);
+    throw;
+  }
+  ShellMalloc().Free(text);
+  return name;
+}
+
+// Text inside the item list, never read past the list's own bytes.
+std::string NameInItem(LPCITEMIDLIST item, UINT offset) {
+  const UINT size = GetPidlLen(item);
+  if (item == nullptr || offset >= size) return {};
+  const char* text = reinterpret_cast<const char*>(item) + offset;
+  return std::string(text, strnlen(text, size - offset));
+}
+
+}  // namespace
+
+std::string GetShellItemName(IShellFolder* folder, LPCITEMIDLIST item, DWORD flags) {
+  if (folder == nullptr) return {};
+  for (;;) {
+    STRRET strret{};
+    strret.uType = STRRET_CSTR;
+    if (FAILED(folder->GetDisplayNameOf(item, flags, &strret))) return {};
+    switch (strret.uType) {
+      case STRRET_WSTR:
+        return TakeWideName(strret.pOleStr);
+      case STRRET_OFFSET:
+        return NameInItem(item, strret.uOffset);
+      case STRRET_CSTR:
+        return std::string(strret.cStr, strnlen(strret.cStr, sizeof strret.cStr));
+      default:
+        if (flags != 0) return {};
+        flags = SHGDN_FORPARSING;  // asks once more: these flags are not 0
+    }
+  }
+}
