@@ -1,0 +1,71 @@
+// Attributes come from what the listing learned; only VALIDATE and a first
+// HASSUBFOLDER question touch the disk again.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "fs_errors.h"
+#include "fs_folder_object.h"
+#include "fs_items.h"
+
+namespace shellns {
+
+HRESULT FsFolder::GetAttributesOf(UINT cidl, LPCITEMIDLIST* apidl, SFGAOF* rgfInOut) {
+  if (rgfInOut == nullptr) return E_POINTER;
+  if (cidl == 0 || apidl == nullptr) return E_INVALIDARG;
+  const SFGAOF asked = *rgfInOut;
+  SFGAOF common = asked;
+  for (UINT i = 0; i < cidl; ++i) {
+    ComPtr<FsFolder> parent;
+    LPCITEMIDLIST last = nullptr;
+    if (HRESULT hr = ParentOfLast(apidl[i], &parent, &last); FAILED(hr)) return hr;
+    SFGAOF one = 0;
+    if (HRESULT hr = parent->AttributesOf(last, asked, &one); FAILED(hr)) return hr;
+    common &= one;
+  }
+  *rgfInOut = common & ~SFGAO_VALIDATE;
+  return S_OK;
+}
+
+HRESULT FsFolder::AttributesOf(LPCITEMIDLIST item, SFGAOF asked, SFGAOF* out) {
+  const std::string_view name = FsItemName(item);
+  Record record;
+  bool fresh = false;
+  if (HRESULT hr = Lookup(name, &record, &fresh); FAILED(hr)) return hr;
+  if ((asked & SFGAO_VALIDATE) != 0 && !fresh &&
+      faccessat(AT_FDCWD, HostPathOf(name).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0) {
+    const int err = errno;
+    if (err == ENOENT) Forget(name);
+    return HResultFromErrno(err);
+  }
+  const auto context = Context();
+  if (!context) return HResultFromErrno(errno);
+  const FsFolderContext& ctx = *context;
+  const FsEntry& e = record.entry;
+
+  SFGAOF a = SFGAO_FILESYSTEM | SFGAO_CANLINK;
+  const bool writable = UserMay(ctx, e, W_OK);
+  if (e.is_dir) {
+    a |= SFGAO_FOLDER | SFGAO_FILESYSANCESTOR;
+    if (writable) a |= SFGAO_DROPTARGET;
+  }
+  if (e.is_link) a |= SFGAO_LINK;
+  if (!writable) a |= SFGAO_READONLY;
+  if (record.hidden) a |= SFGAO_GHOSTED;
+  if (!e.broken && UserMay(ctx, e, R_OK)) a |= SFGAO_CANCOPY;
+  // In a sticky folder (/tmp) only owners may unlink.
+  const bool may_unlink = ctx.folder_writable && (!ctx.folder_sticky || ctx.euid == 0 ||
+                                                  ctx.euid == e.uid || ctx.euid == ctx.folder_uid);
+  if (may_unlink) a |= SFGAO_CANRENAME | SFGAO_CANDELETE | SFGAO_CANMOVE;
+
+  if ((asked & SFGAO_HASSUBFOLDER) != 0 && e.is_dir) {
+    if (record.has_subfolder < 0) {
+      record.has_subfolder = HasSubfolder(HostPathOf(name), e, ctx) ? 1 : 0;
+      Remember(name, record);
+    }
+    if (record.has_subfolder > 0) a |= SFGAO_HASSUBFOLDER;
+  }
+  *out = a & asked;
+  return S_OK;
+}
+
+}  // namespace shellns

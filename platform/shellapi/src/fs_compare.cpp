@@ -1,0 +1,57 @@
+// Order of items: folders first in every column, then the column's value,
+// then the names in natural order.
+#include "fs_folder_object.h"
+#include "fs_icons.h"
+#include "fs_items.h"
+#include "natural_compare.h"
+
+namespace shellns {
+namespace {
+
+enum Column : LPARAM { kNameColumn = 0, kSizeColumn = 1, kTypeColumn = 2, kDateColumn = 3 };
+
+HRESULT Answer(int order) { return order < 0 ? SHELL_COMPARE_BEFORE : order > 0 ? 1 : 0; }
+
+template <class T>
+int Order(const T& a, const T& b) {
+  return a < b ? -1 : b < a ? 1 : 0;
+}
+
+}  // namespace
+
+HRESULT FsFolder::CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST pidl2) {
+  const bool empty1 = IsEmptyList(pidl1), empty2 = IsEmptyList(pidl2);
+  if (empty1 || empty2) return Answer(Order(!empty1, !empty2));
+  if (!IsFsItem(pidl1) || !IsFsItem(pidl2)) return E_INVALIDARG;
+  const std::string_view name1 = FsItemName(pidl1), name2 = FsItemName(pidl2);
+  const bool folder1 = KindOf(pidl1) == kFsFolderItem, folder2 = KindOf(pidl2) == kFsFolderItem;
+
+  int order = Order(!folder1, !folder2);
+  const LPARAM column = lParam & SHCIDS_COLUMNMASK;
+  if (order == 0 && (column == kSizeColumn || column == kDateColumn)) {
+    Record r1, r2;
+    const bool known1 = SUCCEEDED(Lookup(name1, &r1)), known2 = SUCCEEDED(Lookup(name2, &r2));
+    if (column == kSizeColumn) {
+      order = Order(known1 ? r1.entry.size : -1, known2 ? r2.entry.size : -1);
+    } else {
+      const auto when = [](bool known, const Record& r) {
+        return known ? std::pair(r.entry.mtime.tv_sec, r.entry.mtime.tv_nsec)
+                     : std::pair<time_t, long>(0, 0);
+      };
+      order = Order(when(known1, r1), when(known2, r2));
+    }
+  } else if (order == 0 && column == kTypeColumn && !folder1) {
+    order = TypeNameForFile(name1).compare(TypeNameForFile(name2));
+  }
+  if (order == 0) order = NaturalCompare(name1, name2);
+  if (order != 0) return Answer(order);
+
+  // The same item here: the rest of the lists decide.
+  LPCITEMIDLIST rest1 = NextItem(pidl1), rest2 = NextItem(pidl2);
+  if (IsEmptyList(rest1) || IsEmptyList(rest2)) {
+    return Answer(Order(!IsEmptyList(rest1), !IsEmptyList(rest2)));
+  }
+  return Child(name1)->CompareIDs(lParam, rest1, rest2);
+}
+
+}  // namespace shellns

@@ -1,0 +1,140 @@
+// Names out (GetDisplayNameOf) and back in (ParseDisplayName).
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "fs_errors.h"
+#include "fs_folder_object.h"
+#include "fs_items.h"
+#include "fs_names.h"
+#include "shellapi/shell.h"
+
+namespace shellns {
+namespace {
+
+HRESULT ToStrRet(const std::string& text, STRRET* out) {
+  if (text.size() < sizeof out->cStr) {
+    out->uType = STRRET_CSTR;
+    std::memcpy(out->cStr, text.c_str(), text.size() + 1);
+    return S_OK;
+  }
+  const auto wide = Utf8ToUtf16(text);
+  if (!wide) return E_FAIL;  // escaped names are always valid text
+  ComPtr<IMalloc> malloc;
+  SHGetMalloc(malloc.Put());
+  const std::size_t bytes = (wide->size() + 1) * sizeof(char16_t);
+  auto* p = static_cast<char16_t*>(malloc->Alloc(bytes));
+  if (p == nullptr) return E_OUTOFMEMORY;
+  std::memcpy(p, wide->c_str(), bytes);
+  out->uType = STRRET_WSTR;
+  out->pOleStr = p;
+  return S_OK;
+}
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+// Finds the entry a typed name stands for in dirfd: the name as it stands,
+// else the bytes its escapes spell.
+bool FindEntry(int dirfd, const std::string& typed, std::string* name, struct stat* st) {
+  if (IsEntryName(typed) && fstatat(dirfd, typed.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
+    *name = typed;
+  } else if (auto bytes = UnescapeName(typed);
+             bytes && IsEntryName(*bytes) &&
+             fstatat(dirfd, bytes->c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
+    *name = std::move(*bytes);
+  } else {
+    return false;
+  }
+  // A link stands for its target; a dangling one for itself.
+  if (S_ISLNK(st->st_mode)) {
+    struct stat target;
+    if (fstatat(dirfd, name->c_str(), &target, 0) == 0) *st = target;
+  }
+  return true;
+}
+
+}  // namespace
+
+HRESULT FsFolder::GetDisplayNameOf(LPCITEMIDLIST pidl, SHGDNF uFlags, STRRET* pName) {
+  if (pName == nullptr) return E_POINTER;
+  ComPtr<FsFolder> parent;
+  LPCITEMIDLIST last = nullptr;
+  if (HRESULT hr = ParentOfLast(pidl, &parent, &last); FAILED(hr)) return hr;
+  const std::string_view name = FsItemName(last);
+  const bool parsing = (uFlags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) != 0;
+  std::string text;
+  if (parsing && (uFlags & SHGDN_INFOLDER) == 0) {
+    text = parent->WindowsPathOf(name);
+  } else {
+    text = EscapeName(name, parsing);
+  }
+  return ToStrRet(text, pName);
+}
+
+HRESULT FsFolder::ParseDisplayName(HWND, IBindCtx*, LPWSTR pszDisplayName, ULONG* pchEaten,
+                                   LPITEMIDLIST* ppidl, ULONG* pdwAttributes) {
+  if (ppidl == nullptr) return E_POINTER;
+  *ppidl = nullptr;
+  if (pszDisplayName == nullptr) return E_INVALIDARG;
+  const std::u16string_view wide(pszDisplayName);
+  const auto path = Utf16ToUtf8(wide);
+  if (!path) return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+  const std::vector<std::string> parts = SplitPath(*path);
+  if (parts.empty()) return E_INVALIDARG;
+
+  UniqueFd dir = OpenSelf();
+  if (!dir) return HResultFromErrno(errno);
+  LPITEMIDLIST result = nullptr;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string name;
+    struct stat st;
+    if (!FindEntry(dir.get(), parts[i], &name, &st)) {
+      FreeItems(result);
+      return IsEntryName(parts[i]) ? HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)
+                                   : HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+    }
+    const bool folder = S_ISDIR(st.st_mode);
+    if (i + 1 < parts.size()) {
+      if (!folder) {
+        FreeItems(result);
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+      }
+      UniqueFd next(openat(dir.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      if (!next) {
+        const int err = errno;
+        FreeItems(result);
+        return HResultFromErrno(err);
+      }
+      dir = std::move(next);
+    }
+    LPITEMIDLIST item = MakeFsItem(name, folder);
+    LPITEMIDLIST joined = item != nullptr ? JoinItems(result, item) : nullptr;
+    FreeItems(item);
+    FreeItems(result);
+    if (joined == nullptr) return E_OUTOFMEMORY;
+    result = joined;
+  }
+  if (pdwAttributes != nullptr && *pdwAttributes != 0) {
+    LPCITEMIDLIST items[] = {result};
+    if (HRESULT hr = GetAttributesOf(1, items, pdwAttributes); FAILED(hr)) {
+      FreeItems(result);
+      return hr;
+    }
+  }
+  if (pchEaten != nullptr) *pchEaten = static_cast<ULONG>(wide.size());
+  *ppidl = result;
+  return S_OK;
+}
+
+}  // namespace shellns

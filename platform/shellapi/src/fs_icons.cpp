@@ -1,0 +1,79 @@
+#include "fs_icons.h"
+
+#include <gio/gio.h>
+
+#include <mutex>
+#include <unordered_map>
+
+namespace shellns {
+namespace {
+
+// Names that share everything from their first dot on ("a.tar.gz",
+// "b.tar.gz") share a type; names without a dot are looked up whole.
+std::string_view TypeKey(std::string_view name) {
+  const std::size_t dot = name.find('.', 1);
+  return dot == std::string_view::npos ? name : name.substr(dot);
+}
+
+struct TypeInfo {
+  std::string icon;
+  std::string description;  // empty until asked for
+};
+
+// A cache that forgets everything once it grows past kMaxTypeKeys, which only
+// folders of oddly named files reach.
+constexpr std::size_t kMaxTypeKeys = 4096;
+
+class TypeCache {
+ public:
+  std::string Icon(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    return Find(name).icon;
+  }
+  std::string Description(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    TypeInfo& info = Find(name);
+    if (info.description.empty()) {
+      gchar* type = Guess(name);
+      gchar* text = g_content_type_get_description(type);
+      info.description = text != nullptr ? text : type;
+      g_free(text);
+      g_free(type);
+    }
+    return info.description;
+  }
+
+ private:
+  static gchar* Guess(std::string_view name) {
+    const std::string z(name);
+    return g_content_type_guess(z.c_str(), nullptr, 0, nullptr);
+  }
+
+  TypeInfo& Find(std::string_view name) {
+    const std::string key(TypeKey(name));
+    if (auto it = map_.find(key); it != map_.end()) return it->second;
+    if (map_.size() >= kMaxTypeKeys) map_.clear();
+    TypeInfo info;
+    gchar* type = Guess(name);
+    gchar* icon = g_content_type_get_generic_icon_name(type);
+    info.icon = icon != nullptr ? icon : "text-x-generic";
+    g_free(icon);
+    g_free(type);
+    return map_.emplace(key, std::move(info)).first->second;
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, TypeInfo> map_;
+};
+
+TypeCache& Cache() {
+  static TypeCache* cache = new TypeCache;
+  return *cache;
+}
+
+}  // namespace
+
+std::string IconNameForFile(std::string_view name) { return Cache().Icon(name); }
+std::string TypeNameForFile(std::string_view name) { return Cache().Description(name); }
+
+}  // namespace shellns

@@ -1,0 +1,17 @@
+// Icons and type names of files, guessed from the name alone: reading
+// content would cost more than the rest of a listing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace shellns {
+
+inline constexpr const char* kBrokenLinkIcon = "text-x-generic";
+
+// The freedesktop icon name of a file's type.
+std::string IconNameForFile(std::string_view name);
+// The description of a file's type ("PNG image"), by which files sort by type.
+std::string TypeNameForFile(std::string_view name);
+
+}  // namespace shellns

@@ -1,0 +1,119 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fs_fixture.h"
+
+namespace fstest {
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+using ::testing::UnorderedElementsAreArray;
+
+struct ListingCase {
+  const char* label;
+  SHCONTF flags;
+  std::vector<std::string> expected;
+};
+
+void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.label; }
+
+class FsListing : public FsFolderTest, public ::testing::WithParamInterface<ListingCase> {};
+
+TEST_P(FsListing, ListsWhatTheFlagsAskFor) {
+  MakeDir("dir");
+  MakeDir(".hiddendir");
+  MakeFile("file.txt");
+  MakeFile(".dotfile");
+  MakeFile("listed-hidden");
+  MakeFile(".hidden", "listed-hidden\n");
+  MakeLink("dirlink", "dir");
+  MakeLink("filelink", "file.txt");
+  MakeLink("broken", "nowhere");
+  auto folder = Folder();
+  EXPECT_THAT(ListNames(folder.Get(), GetParam().flags),
+              UnorderedElementsAreArray(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, FsListing,
+    ::testing::Values(
+        ListingCase{"Nothing", 0, {}}, ListingCase{"Folders", SHCONTF_FOLDERS, {"dir", "dirlink"}},
+        ListingCase{"Files", SHCONTF_NONFOLDERS, {"file.txt", "filelink", "broken"}},
+        ListingCase{"Both",
+                    SHCONTF_FOLDERS | SHCONTF_NONFOLDERS,
+                    {"dir", "dirlink", "file.txt", "filelink", "broken"}},
+        ListingCase{"HiddenFolders",
+                    SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN,
+                    {"dir", "dirlink", ".hiddendir"}},
+        ListingCase{"HiddenFiles",
+                    SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN,
+                    {"file.txt", "filelink", "broken", ".dotfile", "listed-hidden", ".hidden"}},
+        ListingCase{"Everything",
+                    SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN,
+                    {"dir", "dirlink", ".hiddendir", "file.txt", "filelink", "broken", ".dotfile",
+                     "listed-hidden", ".hidden"}}),
+    [](const auto& param_info) { return std::string(param_info.param.label); });
+
+TEST_F(FsFolderTest, ItemsSayWhetherTheyAreFolders) {
+  MakeDir("dir");
+  MakeFile("file");
+  MakeLink("dirlink", "dir");
+  auto folder = Folder();
+  for (const Pidl& p : List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS)) {
+    const std::string name = DisplayName(folder.Get(), p.get(), SHGDN_NORMAL);
+    const BYTE kind = p.get()->mkid.abID[0];
+    EXPECT_EQ(kind, name == "file" ? 0x21 : 0x20) << name;
+    EXPECT_EQ(p.get()->mkid.cb, 3 + name.size()) << name;
+  }
+}
+
+TEST_F(FsFolderTest, NextHandsOutSeveralAtOnceAndSkipAndResetWork) {
+  for (const char* n : {"a", "b", "c", "d", "e"}) MakeFile(n);
+  auto folder = Folder();
+  ComPtr<IEnumIDList> e;
+  ASSERT_EQ(folder->EnumObjects(nullptr, SHCONTF_NONFOLDERS, e.Put()), S_OK);
+  LPITEMIDLIST batch[3] = {};
+  ULONG got = 0;
+  EXPECT_EQ(e->Next(3, batch, &got), S_OK);
+  EXPECT_EQ(got, 3u);
+  for (LPITEMIDLIST p : batch) Pidl free_it(p);
+  EXPECT_EQ(e->Skip(1), S_OK);
+  EXPECT_EQ(e->Next(3, batch, &got), S_FALSE);
+  EXPECT_EQ(got, 1u);
+  Pidl last(batch[0]);
+  EXPECT_EQ(e->Skip(1), S_FALSE);
+  EXPECT_EQ(e->Reset(), S_OK);
+  EXPECT_EQ(e->Skip(5), S_OK);
+  EXPECT_EQ(e->Next(1, batch, &got), S_FALSE);
+  EXPECT_EQ(got, 0u);
+}
+
+TEST_F(FsFolderTest, EmptyFolderListsNothing) {
+  auto folder = Folder();
+  EXPECT_THAT(ListNames(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN),
+              IsEmpty());
+}
+
+TEST_F(FsFolderTest, MissingFolderFailsToList) {
+  auto folder = shellns::CreateFsFolder(Path("gone"), "C:\\gone");
+  ComPtr<IEnumIDList> e;
+  EXPECT_EQ(folder->EnumObjects(nullptr, SHCONTF_FOLDERS, e.Put()),
+            HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(e);
+}
+
+TEST_F(FsFolderTest, HiddenListTakesOneNamePerLine) {
+  MakeFile("a");
+  MakeFile("b");
+  MakeFile("c d");
+  MakeFile(".hidden", "a\r\nc d\n\nnot-there\n");
+  auto folder = Folder();
+  EXPECT_THAT(ListNames(folder.Get(), SHCONTF_NONFOLDERS), UnorderedElementsAre("b"));
+}
+
+}  // namespace
+}  // namespace fstest
