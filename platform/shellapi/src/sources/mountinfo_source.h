@@ -1,0 +1,38 @@
+// Mounted network file systems, as the kernel's mount table lists them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shellns {
+
+struct MountEntry {
+  std::string mount_point;  // decoded
+  std::string fs_type;
+  std::string source;  // decoded
+};
+
+// The mounts of a /proc/PID/mountinfo text, in its order; lines that do not
+// parse are skipped.
+std::vector<MountEntry> ParseMountInfo(std::string_view text);
+
+struct NetworkShare {
+  std::string name;  // the last part of its path
+  std::string path;
+  std::string fs_type;
+};
+
+// $NESTORA_MOUNTINFO, else /proc/self/mountinfo.
+std::string MountInfoPath();
+
+// NFS, SMB and SSH mounts, and the shares below the GVfs FUSE mount at
+// gvfs_dir (its entries' names only, nothing below them is read). A later
+// mount over the same point hides the earlier one.
+std::vector<NetworkShare> ReadNetworkShares(const std::string& mountinfo_path,
+                                            const std::string& gvfs_dir);
+
+// $XDG_RUNTIME_DIR/gvfs; empty without a runtime directory.
+std::string GvfsDir();
+
+}  // namespace shellns

@@ -1,0 +1,26 @@
+// The home Trash (freedesktop.org Trash specification 1.0): what lies in
+// Trash/files, described by the matching Trash/info/NAME.trashinfo.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace shellns {
+
+struct TrashEntry {
+  std::string file_name;       // the entry's name in Trash/files
+  std::string original_path;   // where it was deleted from, decoded
+  std::int64_t deletion_time;  // seconds since the epoch; 0 when not given
+  bool is_folder;
+  std::uint64_t size;  // bytes; 0 for folders
+};
+
+// $XDG_DATA_HOME/Trash.
+std::string HomeTrashDir();
+
+// Entries without a readable info file, or whose info file has no usable
+// Path, are left out; a missing Trash is empty.
+std::vector<TrashEntry> ReadTrash(const std::string& trash_dir);
+
+}  // namespace shellns

@@ -1,0 +1,17 @@
+// The bookmarks parser on arbitrary text. Seeds: tests/fuzz/corpus/bookmarks.
+#include <cstdint>
+#include <cstdlib>
+
+#include "sources/bookmarks_source.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (const shellns::Bookmark& bookmark : shellns::ParseBookmarks(text)) {
+    // Every bookmark kept is an absolute local path without a NUL in it.
+    if (bookmark.path.empty() || bookmark.path[0] != '/' ||
+        bookmark.path.find('\0') != std::string::npos) {
+      std::abort();
+    }
+  }
+  return 0;
+}

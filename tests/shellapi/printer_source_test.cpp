@@ -1,0 +1,65 @@
+#include "sources/printer_source.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "xdg_home_fixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A listening socket on the loopback: the kernel completes connections to
+// it, but nobody ever answers them.
+class SilentServer {
+ public:
+  SilentServer() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), len);
+    listen(fd_, 8);
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~SilentServer() { Close(); }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+class PrinterSourceTest : public XdgHomeFixture {};
+
+// Generous: the check is that nothing waits for an answer that never comes.
+constexpr auto kPatience = 2 * shellns::kPrinterServerBudget;
+
+TEST_F(PrinterSourceTest, ClosedPortGivesNoPrintersPromptly) {
+  SilentServer server;
+  const int port = server.port();
+  server.Close();
+  SetEnv("CUPS_SERVER", "127.0.0.1:" + std::to_string(port));
+  const auto start = Clock::now();
+  EXPECT_TRUE(shellns::ReadPrinters().empty());
+  EXPECT_LT(Clock::now() - start, kPatience);
+}
+
+TEST_F(PrinterSourceTest, ServerThatNeverAnswersIsGivenUp) {
+  SilentServer server;
+  SetEnv("CUPS_SERVER", "127.0.0.1:" + std::to_string(server.port()));
+  const auto start = Clock::now();
+  EXPECT_TRUE(shellns::ReadPrinters().empty());
+  EXPECT_LT(Clock::now() - start, kPatience);
+}
+
+}  // namespace
