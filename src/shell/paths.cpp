@@ -1,5 +1,6 @@
 #include "shell/paths.h"
 
+#include <cctype>
 #include <vector>
 
 #include "shellapi/kernel.h"
@@ -26,6 +27,20 @@ std::string CurrentDirectory() {
     if (n < buffer.size()) return std::string(buffer.data(), n);
     buffer.resize(n);  // n is the size needed, terminator included
   }
+}
+
+// The directory a drive-relative path ("C:name") starts from: the current
+// directory when it lies on that drive, else the drive's root, as the
+// directory test reads such a path. With a trailing "\".
+std::string DriveDirectory(char drive) {
+  const std::string current = CurrentDirectory();
+  const auto upper = [](char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  };
+  if (current.size() >= 2 && current[1] == ':' && upper(current[0]) == upper(drive)) {
+    return AddBackslash(current);
+  }
+  return std::string{drive, ':', '\\'};
 }
 
 }  // namespace
@@ -68,6 +83,6 @@ std::string NormalizePath(const std::string& path) {
     }
   }
   if (!DirExists(r)) r = "C:\\";
-  if (r.size() > 2 && r[1] == ':' && r[2] != '\\') r = CurrentDirectory() + "\\" + r.substr(2);
+  if (r.size() > 2 && r[1] == ':' && r[2] != '\\') r = DriveDirectory(r[0]) + r.substr(2);
   return r;
 }

@@ -1,0 +1,116 @@
+#include "shell/paths.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "shellapi/kernel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The machine of these tests: C: is a fresh folder holding Windows\System,
+// and no other drive exists. The drive map is read on first use, so it is
+// pinned before any test runs.
+class FixtureMachine : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    char pattern[] = "/tmp/nestora-paths-XXXXXX";
+    root_ = mkdtemp(pattern);
+    fs::create_directories(root_ / "Windows" / "System");
+    setenv("NESTORA_DRIVES", ("C:=" + root_.string()).c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  static fs::path root_;
+};
+fs::path FixtureMachine::root_;
+
+const auto* const kMachine = ::testing::AddGlobalTestEnvironment(new FixtureMachine);
+
+TEST(GetPathDrive, TakesTheDriveOrTheServerPart) {
+  struct Row {
+    std::string path, drive;
+  } rows[] = {
+      {"", ""},           {"temp", ""},           {"\\temp", ""},
+      {"C:", "C:"},       {"C:\\x", "C:"},        {"C:\\Windows\\", "C:"},
+      {"Q:\\a\\b", "Q:"}, {"\\\\srv", "\\\\srv"}, {"\\\\srv\\share\\gone", "\\\\srv\\"},
+      {"\\\\", "\\\\"},   {"c:name", "c:"},       {"1", ""},
+  };
+  for (const auto& r : rows) EXPECT_EQ(GetPathDrive(r.path), r.drive) << r.path;
+}
+
+TEST(AddBackslash, OnlyToPathsOfTwoOrMoreCharacters) {
+  EXPECT_EQ(AddBackslash(""), "");
+  EXPECT_EQ(AddBackslash("C"), "C");
+  EXPECT_EQ(AddBackslash("C:"), "C:\\");
+  EXPECT_EQ(AddBackslash("C:\\"), "C:\\");
+  EXPECT_EQ(AddBackslash("\\\\srv"), "\\\\srv\\");
+}
+
+TEST(DirExists, AnswersForDirectoriesOnly) {
+  std::FILE* f = std::fopen((FixtureMachine::root_ / "file.txt").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_TRUE(DirExists("C:\\"));
+  EXPECT_TRUE(DirExists("C:\\Windows"));
+  EXPECT_FALSE(DirExists("C:\\file.txt"));
+  EXPECT_FALSE(DirExists("C:\\Gone"));
+  EXPECT_FALSE(DirExists("Q:\\"));
+  EXPECT_FALSE(DirExists(""));
+  fs::remove(FixtureMachine::root_ / "file.txt");
+}
+
+TEST(DirExists, RestoresTheErrorModeItChanged) {
+  const UINT before = SetErrorMode(SEM_NOOPENFILEERRORBOX);
+  DirExists("Q:\\");
+  DirExists("C:\\Windows");
+  EXPECT_EQ(SetErrorMode(before), SEM_NOOPENFILEERRORBOX);
+}
+
+TEST(NormalizePath, GivesTheNearestExistingDirectory) {
+  struct Row {
+    std::string path, normalized;
+  } rows[] = {
+      {"", ""},
+      {"temp", ""},
+      {"\\temp", ""},
+      {"C:", "C:"},
+      {"C:\\x", "C:\\"},
+      {"C:\\Windows\\", "C:\\Windows\\"},
+      {"C:\\Windows", "C:\\Windows"},
+      {"C:\\Windows\\Gone\\Deeper", "C:\\Windows\\"},
+      {"C:\\Windows\\System\\Gone\\", "C:\\Windows\\System\\"},
+      {"Q:\\a\\b", "C:\\"},
+      {"\\\\srv", "C:\\"},
+      {"\\\\srv\\share\\gone", "C:\\"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(NormalizePath(r.path), r.normalized) << r.path;
+}
+
+// A drive-relative path is made absolute from the directory it was found in.
+class DriveRelative : public ::testing::Test {
+ protected:
+  DriveRelative() {
+    char cwd[4096];
+    saved_ = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "/";
+  }
+  ~DriveRelative() override { EXPECT_EQ(chdir(saved_.c_str()), 0); }
+  std::string saved_;
+};
+
+TEST_F(DriveRelative, StartsFromTheCurrentDirectoryOnThatDrive) {
+  ASSERT_EQ(chdir((FixtureMachine::root_ / "Windows").c_str()), 0);
+  EXPECT_EQ(NormalizePath("C:System"), "C:\\Windows\\System");
+  EXPECT_EQ(NormalizePath("C:Gone"), "C:\\");
+}
+
+TEST_F(DriveRelative, StartsFromTheDrivesRootWhenTheCurrentDirectoryIsElsewhere) {
+  ASSERT_EQ(chdir("/"), 0);  // outside every drive of this machine
+  EXPECT_EQ(NormalizePath("C:Windows"), "C:\\Windows");
+}
+
+}  // namespace
