@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "leak_check.h"
+#include "shell_text.h"
 #include "shellapi/com_ptr.h"
 #include "shellapi/image_list.h"
 #include "shellapi/shell.h"
@@ -112,8 +113,11 @@ TEST_F(NamespaceProviderTest, FileInfoFailsWithoutAnIconOrARecordBigEnough) {
 TEST_F(NamespaceProviderTest, NullBringsBackTheRealNamespace) {
   SHSetNamespaceProvider(nullptr);
   ComPtr<IShellFolder> desktop;
-  SHGetDesktopFolder(desktop.Put());
+  ASSERT_EQ(SHGetDesktopFolder(desktop.Put()), S_OK);
   EXPECT_NE(desktop.Get(), folder_);
+  STRRET name{};
+  ASSERT_EQ(desktop->GetDisplayNameOf(&empty_, SHGDN_NORMAL, &name), S_OK);
+  EXPECT_EQ(shellns::TakeStrRet(&name, &empty_), "Desktop");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "shellapi/com_ptr.h"
 #include "shellapi/shell.h"
 
 namespace shellns {
@@ -18,35 +17,22 @@ IMalloc* Allocator() {
   return malloc;
 }
 
-USHORT SizeAt(const BYTE* p) {
-  USHORT cb;
-  std::memcpy(&cb, p, sizeof cb);
-  return cb;
-}
-
 }  // namespace
 
-void ListFree::operator()(ITEMIDLIST* pidl) const { Allocator()->Free(pidl); }
-
 std::size_t ListBytes(LPCITEMIDLIST pidl) {
-  if (pidl == nullptr) return 0;
-  const BYTE* p = reinterpret_cast<const BYTE*>(pidl);
   std::size_t n = 0;
-  while (USHORT cb = SizeAt(p + n)) n += cb;
+  for (auto p = pidl; !IsEmptyList(p); p = NextItem(p)) n += p->mkid.cb;
   return n;
 }
 
-bool IsEmptyIdList(LPCITEMIDLIST pidl) { return pidl == nullptr || pidl->mkid.cb == 0; }
-
-LPCITEMIDLIST RestOf(LPCITEMIDLIST pidl) {
-  return reinterpret_cast<LPCITEMIDLIST>(reinterpret_cast<const BYTE*>(pidl) + pidl->mkid.cb);
+std::string_view ItemData(LPCITEMIDLIST pidl) {
+  if (IsEmptyList(pidl) || pidl->mkid.cb < 2) return {};
+  return {reinterpret_cast<const char*>(pidl->mkid.abID), pidl->mkid.cb - 2u};
 }
 
-bool HasOneItem(LPCITEMIDLIST pidl) { return !IsEmptyIdList(pidl) && IsEmptyIdList(RestOf(pidl)); }
-
-std::string_view ItemData(LPCITEMIDLIST pidl) {
-  if (IsEmptyIdList(pidl) || pidl->mkid.cb < 2) return {};
-  return {reinterpret_cast<const char*>(pidl->mkid.abID), pidl->mkid.cb - 2u};
+LPCITEMIDLIST LastItem(LPCITEMIDLIST pidl) {
+  while (!IsSingleItem(pidl)) pidl = NextItem(pidl);
+  return pidl;
 }
 
 LPITEMIDLIST AllocList(std::string_view item_bytes) {
@@ -69,17 +55,9 @@ LPITEMIDLIST MakeItem(BYTE kind, std::string_view payload) {
   return AllocList(item);
 }
 
-LPITEMIDLIST ConcatLists(LPCITEMIDLIST a, LPCITEMIDLIST b) {
-  std::string bytes(reinterpret_cast<const char*>(a), ListBytes(a));
-  bytes.append(reinterpret_cast<const char*>(b), ListBytes(b));
-  return AllocList(bytes);
-}
-
-std::vector<BYTE> FirstItemCopy(LPCITEMIDLIST pidl) {
-  const std::size_t cb = IsEmptyIdList(pidl) ? 0 : pidl->mkid.cb;
-  std::vector<BYTE> bytes(cb + 2, 0);
-  if (cb != 0) std::memcpy(bytes.data(), pidl, cb);
-  return bytes;
+LPITEMIDLIST CopyListPrefix(LPCITEMIDLIST pidl, LPCITEMIDLIST end) {
+  const auto* begin = reinterpret_cast<const char*>(pidl);
+  return AllocList(std::string_view(begin, reinterpret_cast<const char*>(end) - begin));
 }
 
 }  // namespace shellns

@@ -1,14 +1,59 @@
+// The namespace over this machine behind the shell's entry points.
+#include <cstring>
+
+#include "desktop_folder.h"
+#include "folder_places.h"
+#include "item_lists.h"
 #include "namespaces.h"
+#include "shell_text.h"
+#include "shellapi/image_list.h"
+#include "special_folders.h"
+#include "virtual_folder.h"
 
 namespace shellns {
 namespace {
 
+bool CopyPath(const std::string& path, LPSTR out) {
+  // Windows paths only, and only what fits the caller's MAX_PATH + 1.
+  const bool windows_path = path.size() >= 3 && path[1] == ':' && path[2] == '\\';
+  if (!windows_path || path.size() > MAX_PATH) return false;
+  std::memcpy(out, path.c_str(), path.size() + 1);
+  return true;
+}
+
 class RealNamespaceProvider final : public INamespaceProvider {
  public:
-  HRESULT GetDesktopFolder(IShellFolder**) override { return E_NOTIMPL; }
-  HRESULT GetSpecialFolderLocation(HWND, int, LPITEMIDLIST*) override { return E_NOTIMPL; }
-  BOOL GetPathFromIDList(LPCITEMIDLIST, LPSTR) override { return FALSE; }
-  const char* GetIconName(LPCITEMIDLIST, bool) override { return nullptr; }
+  HRESULT GetDesktopFolder(IShellFolder** ppshf) override {
+    *ppshf = CreateDesktopFolder().Detach();
+    return S_OK;
+  }
+
+  HRESULT GetSpecialFolderLocation(HWND, int csidl, LPITEMIDLIST* ppidl) override {
+    return LocateSpecialFolder(csidl, ppidl);
+  }
+
+  BOOL GetPathFromIDList(LPCITEMIDLIST pidl, LPSTR pszPath) override {
+    // The desktop's path is its directory, as for parsing.
+    if (IsEmptyList(pidl)) {
+      auto path = DesktopDirectoryPath();
+      return path && CopyPath(*path, pszPath);
+    }
+    ComPtr<NamespaceFolder> desktop = CreateDesktopFolder();
+    SFGAOF attrs = SFGAO_FILESYSTEM;
+    if (FAILED(desktop->GetAttributesOf(1, &pidl, &attrs)) || !(attrs & SFGAO_FILESYSTEM)) {
+      return FALSE;
+    }
+    STRRET name{};
+    if (FAILED(desktop->GetDisplayNameOf(pidl, SHGDN_FORPARSING, &name))) return FALSE;
+    return CopyPath(TakeStrRet(&name, pidl), pszPath);
+  }
+
+  const char* GetIconName(LPCITEMIDLIST pidl, bool open) override {
+    const std::string name = IconNameOfList(CreateDesktopFolder().Get(), pidl, open);
+    // The image list keeps every name it was given: its copy outlives the call.
+    HIMAGELIST list = SystemImageList();
+    return ImageList_GetIconName(list, ImageList_IndexOfIcon(list, name.c_str()));
+  }
 };
 
 }  // namespace

@@ -1,0 +1,173 @@
+#include "desktop_folder.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "computer_folder.h"
+#include "drive_map.h"
+#include "folder_places.h"
+#include "fs_folder.h"
+#include "item_enumerator.h"
+#include "item_kinds.h"
+#include "item_lists.h"
+#include "shell_text.h"
+#include "special_items.h"
+#include "virtual_folder.h"
+#include "xdg_dirs.h"
+
+namespace shellns {
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+class DesktopFolder final : public VirtualFolder {
+ public:
+  DesktopFolder() {
+    std::string host = XdgUserDir("DESKTOP");
+    if (auto windows = HostToWindowsPath(*Drives(), host)) {
+      directory_ = CreateFsFolder(std::move(host), std::move(*windows));
+    }
+  }
+
+  HRESULT ParseDisplayName(HWND hwnd, IBindCtx* pbc, LPWSTR pszDisplayName, ULONG* pchEaten,
+                           LPITEMIDLIST* ppidl, ULONG* pdwAttributes) override;
+  HRESULT EnumObjects(HWND hwnd, SHCONTF grfFlags, IEnumIDList** ppenum) override;
+
+ protected:
+  ComPtr<NamespaceFolder> HolderOf(LPCITEMIDLIST item) override {
+    return IsFsItem(item) ? directory_ : nullptr;
+  }
+  HRESULT BindItem(LPCITEMIDLIST item, ComPtr<NamespaceFolder>* folder) override;
+  HRESULT ItemName(LPCITEMIDLIST item, SHGDNF flags, std::string* name) override;
+  HRESULT ItemAttributes(LPCITEMIDLIST item, bool validate, SFGAOF* attrs) override;
+  std::string ItemIconName(LPCITEMIDLIST item, bool open) override;
+  int ItemRank(LPCITEMIDLIST item) override;
+
+ private:
+  static const SpecialItem* SpecialOf(LPCITEMIDLIST item, int* index = nullptr) {
+    return IsFsItem(item) ? nullptr : FindSpecialItem(DesktopSpecialItems(), KindOf(item), index);
+  }
+
+  // The desktop directory's folder; null when it lies outside every drive.
+  ComPtr<NamespaceFolder> directory_;
+};
+
+HRESULT DesktopFolder::ParseDisplayName(HWND hwnd, IBindCtx* pbc, LPWSTR pszDisplayName,
+                                        ULONG* pchEaten, LPITEMIDLIST* ppidl,
+                                        ULONG* pdwAttributes) {
+  if (ppidl == nullptr) return E_POINTER;
+  *ppidl = nullptr;
+  if (pszDisplayName == nullptr) return E_INVALIDARG;
+  const std::string name = Utf8FromWide(pszDisplayName);
+  OwnedList result;
+  if (name.rfind("::", 0) == 0) {
+    // A virtual folder by its parsing name.
+    const auto& table = DesktopSpecialItems();
+    auto row = std::find_if(table.begin(), table.end(), [&](const SpecialItem* item) {
+      return item->Present() && SameIgnoringCase(item->ParsingName(), name);
+    });
+    if (row == table.end()) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    result.reset(AllocList(SpecialItemBytes(**row)));
+  } else if (name.size() >= 2 && IsSeparator(name[0]) && IsSeparator(name[1])) {
+    return HRESULT_FROM_WIN32(ERROR_BAD_NETPATH);  // no network yet
+  } else if (name.size() >= 2 && name[1] == ':') {
+    LPITEMIDLIST below = nullptr;
+    if (HRESULT hr = CreateComputerFolder()->ParseDisplayName(hwnd, pbc, pszDisplayName, nullptr,
+                                                              &below, nullptr);
+        FAILED(hr)) {
+      return hr;
+    }
+    OwnedList drive_items(below);
+    OwnedList computer(AllocList(SpecialItemBytes(ComputerItem())));
+    if (computer) result.reset(JoinItems(computer.get(), drive_items.get()));
+  } else {
+    return E_INVALIDARG;
+  }
+  if (!result) return E_OUTOFMEMORY;
+  if (pdwAttributes != nullptr && *pdwAttributes != 0) {
+    LPCITEMIDLIST items[] = {result.get()};
+    if (HRESULT hr = GetAttributesOf(1, items, pdwAttributes); FAILED(hr)) return hr;
+  }
+  if (pchEaten != nullptr) {
+    *pchEaten = static_cast<ULONG>(std::u16string_view(pszDisplayName).size());
+  }
+  *ppidl = result.release();
+  return S_OK;
+}
+
+HRESULT DesktopFolder::EnumObjects(HWND hwnd, SHCONTF grfFlags, IEnumIDList** ppenum) {
+  if (ppenum == nullptr) return E_POINTER;
+  std::vector<std::string> items;
+  if (grfFlags & SHCONTF_FOLDERS) {
+    for (const SpecialItem* special : DesktopSpecialItems()) {
+      if (special->Present()) items.push_back(SpecialItemBytes(*special));
+    }
+  }
+  // A missing desktop directory leaves the virtual items alone.
+  ComPtr<IEnumIDList> entries;
+  if (directory_ && FAILED(directory_->EnumObjects(hwnd, grfFlags, entries.Put()))) {
+    entries = nullptr;
+  }
+  *ppenum = CreateItemEnumerator(std::move(items), std::move(entries)).Detach();
+  return S_OK;
+}
+
+HRESULT DesktopFolder::BindItem(LPCITEMIDLIST item, ComPtr<NamespaceFolder>* folder) {
+  const SpecialItem* special = SpecialOf(item);
+  return special != nullptr ? special->Bind(folder) : E_INVALIDARG;
+}
+
+HRESULT DesktopFolder::ItemName(LPCITEMIDLIST item, SHGDNF flags, std::string* name) {
+  const bool parsing = (flags & SHGDN_FORPARSING) != 0;
+  if (IsEmptyList(item)) {
+    // As for parsing, the desktop is its directory when it has one.
+    auto path = parsing ? DesktopDirectoryPath() : std::nullopt;
+    *name = path ? *path : "Desktop";
+    return S_OK;
+  }
+  const SpecialItem* special = SpecialOf(item);
+  if (special == nullptr) return E_INVALIDARG;
+  *name = parsing ? special->ParsingName() : special->Name();
+  return name->empty() ? HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND) : S_OK;
+}
+
+HRESULT DesktopFolder::ItemAttributes(LPCITEMIDLIST item, bool validate, SFGAOF* attrs) {
+  if (IsEmptyList(item)) {
+    *attrs = SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR;
+    return S_OK;
+  }
+  const SpecialItem* special = SpecialOf(item);
+  if (special == nullptr) return E_INVALIDARG;
+  if (validate && !special->Present()) return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+  *attrs = special->Attributes();
+  return S_OK;
+}
+
+std::string DesktopFolder::ItemIconName(LPCITEMIDLIST item, bool open) {
+  if (IsEmptyList(item)) return "user-desktop";
+  const SpecialItem* special = SpecialOf(item);
+  return special != nullptr ? special->IconName(open) : std::string();
+}
+
+int DesktopFolder::ItemRank(LPCITEMIDLIST item) {
+  // The virtual items in their table's order, then the directory's entries.
+  const int entries = static_cast<int>(DesktopSpecialItems().size());
+  if (IsFsItem(item)) return entries;
+  int index = 0;
+  return SpecialOf(item, &index) != nullptr ? index : entries + 1;
+}
+
+}  // namespace
+
+ComPtr<NamespaceFolder> CreateDesktopFolder() {
+  return ComPtr<NamespaceFolder>::Adopt(new DesktopFolder);
+}
+
+}  // namespace shellns

@@ -1,0 +1,16 @@
+// An enumerator over a folder's own items, followed by those of another
+// enumerator (the desktop's file-system entries after its virtual items).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shellapi/com_ptr.h"
+#include "shellapi/interfaces.h"
+
+namespace shellns {
+
+// items: each one item's bytes, size word included, without a terminator.
+ComPtr<IEnumIDList> CreateItemEnumerator(std::vector<std::string> items, ComPtr<IEnumIDList> tail);
+
+}  // namespace shellns

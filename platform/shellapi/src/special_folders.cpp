@@ -1,0 +1,63 @@
+#include "special_folders.h"
+
+#include <string>
+
+#include "desktop_folder.h"
+#include "folder_places.h"
+#include "item_kinds.h"
+#include "item_lists.h"
+#include "shell_text.h"
+#include "xdg_dirs.h"
+
+namespace shellns {
+namespace {
+
+HRESULT Listed(LPITEMIDLIST list, LPITEMIDLIST* out) {
+  *out = list;
+  return list != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+// A file-system folder by its path, parsed as any typed path would be, so
+// that everything below it lies below its list byte for byte.
+HRESULT Directory(const std::string& host, LPITEMIDLIST* out) {
+  const auto windows = WindowsPathOfFolder(host);
+  if (!windows) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  std::u16string wide = WideFromUtf8(*windows);
+  return CreateDesktopFolder()->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, out,
+                                                 nullptr);
+}
+
+struct SpecialFolder {
+  int csidl;
+  HRESULT (*locate)(LPITEMIDLIST* out);
+};
+
+// Folders not listed here (Control Panel, Printers, Trash, Recent,
+// Favorites, Network, Send To) have no place yet.
+constexpr SpecialFolder kSpecialFolders[] = {
+    {CSIDL_DESKTOP, [](LPITEMIDLIST* out) { return Listed(AllocList({}), out); }},
+    {CSIDL_DRIVES, [](LPITEMIDLIST* out) { return Listed(MakeItem(kComputerItem, {}), out); }},
+    {CSIDL_PERSONAL, [](LPITEMIDLIST* out) { return Directory(XdgUserDir("DOCUMENTS"), out); }},
+    {CSIDL_DESKTOPDIRECTORY,
+     [](LPITEMIDLIST* out) { return Directory(XdgUserDir("DESKTOP"), out); }},
+    {CSIDL_TEMPLATES, [](LPITEMIDLIST* out) { return Directory(XdgUserDir("TEMPLATES"), out); }},
+    {CSIDL_STARTUP,
+     [](LPITEMIDLIST* out) { return Directory(XdgConfigHome() + "/autostart", out); }},
+    {CSIDL_FONTS, [](LPITEMIDLIST* out) { return Directory(XdgDataHome() + "/fonts", out); }},
+    {CSIDL_PROGRAMS,
+     [](LPITEMIDLIST* out) { return Directory(XdgDataHome() + "/applications", out); }},
+    {CSIDL_STARTMENU,
+     [](LPITEMIDLIST* out) { return Directory(XdgDataHome() + "/applications", out); }},
+};
+
+}  // namespace
+
+HRESULT LocateSpecialFolder(int csidl, LPITEMIDLIST* ppidl) {
+  *ppidl = nullptr;
+  for (const SpecialFolder& folder : kSpecialFolders) {
+    if (folder.csidl == csidl) return folder.locate(ppidl);
+  }
+  return E_FAIL;
+}
+
+}  // namespace shellns

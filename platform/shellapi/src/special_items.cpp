@@ -1,0 +1,28 @@
+#include "special_items.h"
+
+#include <array>
+
+namespace shellns {
+
+SpecialItemTable DesktopSpecialItems() {
+  static const std::array<const SpecialItem*, 2> rows = {&ComputerItem(), &DocumentsItem()};
+  return rows;
+}
+
+SpecialItemTable ComputerSpecialItems() { return {}; }
+
+const SpecialItem* FindSpecialItem(SpecialItemTable table, BYTE kind, int* index) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i]->Kind() == kind) {
+      if (index != nullptr) *index = static_cast<int>(i);
+      return table[i];
+    }
+  }
+  return nullptr;
+}
+
+std::string SpecialItemBytes(const SpecialItem& item) {
+  return {3, 0, static_cast<char>(item.Kind())};
+}
+
+}  // namespace shellns

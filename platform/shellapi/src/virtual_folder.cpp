@@ -1,0 +1,156 @@
+#include "virtual_folder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "item_lists.h"
+#include "shell_text.h"
+
+namespace shellns {
+namespace {
+
+HRESULT Answer(int order) { return order < 0 ? SHELL_COMPARE_BEFORE : order > 0 ? 1 : 0; }
+
+}  // namespace
+
+std::string IconNameOfList(NamespaceFolder* folder, LPCITEMIDLIST pidl, bool open) {
+  if (IsEmptyList(pidl) || IsSingleItem(pidl)) return folder->IconName(pidl, open);
+  const LPCITEMIDLIST last = LastItem(pidl);
+  OwnedList parent_list(CopyListPrefix(pidl, last));
+  ComPtr<NamespaceFolder> parent;
+  if (!parent_list || FAILED(folder->BindToObject(parent_list.get(), nullptr, IID_NamespaceFolder,
+                                                  parent.PutVoid()))) {
+    return {};
+  }
+  return parent->IconName(last, open);
+}
+
+HRESULT VirtualFolder::Descend(LPCITEMIDLIST pidl, ComPtr<NamespaceFolder>* folder,
+                               LPCITEMIDLIST* rest) {
+  *rest = NextItem(pidl);
+  return BindItem(pidl, folder);
+}
+
+HRESULT VirtualFolder::BindToObject(LPCITEMIDLIST pidl, IBindCtx* pbc, REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  *ppv = nullptr;
+  if (IsEmptyList(pidl)) return E_INVALIDARG;
+  if (auto holder = HolderOf(pidl)) return holder->BindToObject(pidl, pbc, riid, ppv);
+  ComPtr<NamespaceFolder> folder;
+  LPCITEMIDLIST rest = nullptr;
+  if (HRESULT hr = Descend(pidl, &folder, &rest); FAILED(hr)) return hr;
+  if (IsEmptyList(rest)) return folder->QueryInterface(riid, ppv);
+  return folder->BindToObject(rest, pbc, riid, ppv);
+}
+
+HRESULT VirtualFolder::CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST pidl2) {
+  const bool empty1 = IsEmptyList(pidl1), empty2 = IsEmptyList(pidl2);
+  if (empty1 || empty2) return Answer(int{!empty1} - int{!empty2});
+  const int rank1 = ItemRank(pidl1), rank2 = ItemRank(pidl2);
+  if (rank1 != rank2) return Answer(rank1 < rank2 ? -1 : 1);
+  if (auto holder = HolderOf(pidl1)) return holder->CompareIDs(lParam, pidl1, pidl2);
+
+  const std::string_view a = ItemData(pidl1), b = ItemData(pidl2);
+  if (int order = a.compare(b); order != 0) return Answer(order);
+  // The same item here: the rest of the lists decide.
+  LPCITEMIDLIST rest1 = NextItem(pidl1), rest2 = NextItem(pidl2);
+  if (IsEmptyList(rest1) || IsEmptyList(rest2)) {
+    return Answer(int{!IsEmptyList(rest1)} - int{!IsEmptyList(rest2)});
+  }
+  ComPtr<NamespaceFolder> folder;
+  if (HRESULT hr = Descend(pidl1, &folder, &rest1); FAILED(hr)) return hr;
+  return folder->CompareIDs(lParam, rest1, rest2);
+}
+
+HRESULT VirtualFolder::AttributesOfOne(LPCITEMIDLIST pidl, SFGAOF asked, SFGAOF* out) {
+  *out = asked;
+  if (!IsEmptyList(pidl)) {
+    if (auto holder = HolderOf(pidl)) return holder->GetAttributesOf(1, &pidl, out);
+    if (!IsSingleItem(pidl)) {
+      ComPtr<NamespaceFolder> folder;
+      LPCITEMIDLIST rest = nullptr;
+      if (HRESULT hr = Descend(pidl, &folder, &rest); FAILED(hr)) return hr;
+      return folder->GetAttributesOf(1, &rest, out);
+    }
+  }
+  SFGAOF all = 0;
+  if (HRESULT hr = ItemAttributes(pidl, (asked & SFGAO_VALIDATE) != 0, &all); FAILED(hr)) {
+    return hr;
+  }
+  *out = all & asked;
+  return S_OK;
+}
+
+HRESULT VirtualFolder::GetAttributesOf(UINT cidl, LPCITEMIDLIST* apidl, SFGAOF* rgfInOut) {
+  if (rgfInOut == nullptr) return E_POINTER;
+  if (cidl == 0 || apidl == nullptr) return E_INVALIDARG;
+  const SFGAOF asked = *rgfInOut;
+  SFGAOF common = asked;
+  for (UINT i = 0; i < cidl; ++i) {
+    SFGAOF one = 0;
+    if (HRESULT hr = AttributesOfOne(apidl[i], asked, &one); FAILED(hr)) return hr;
+    common &= one;
+  }
+  *rgfInOut = common & ~SFGAO_VALIDATE;
+  return S_OK;
+}
+
+HRESULT VirtualFolder::GetUIObjectOf(HWND hwndOwner, UINT cidl, LPCITEMIDLIST* apidl, REFIID riid,
+                                     UINT* rgfReserved, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  *ppv = nullptr;
+  if (cidl == 0 || apidl == nullptr) return E_INVALIDARG;
+  if (auto holder = HolderOf(apidl[0])) {
+    const bool all_held =
+        std::all_of(apidl, apidl + cidl, [&](LPCITEMIDLIST p) { return HolderOf(p) != nullptr; });
+    if (!all_held) return E_NOTIMPL;
+    return holder->GetUIObjectOf(hwndOwner, cidl, apidl, riid, rgfReserved, ppv);
+  }
+  if (cidl == 1 && !IsSingleItem(apidl[0]) && !IsEmptyList(apidl[0])) {
+    ComPtr<NamespaceFolder> folder;
+    LPCITEMIDLIST rest = nullptr;
+    if (HRESULT hr = Descend(apidl[0], &folder, &rest); FAILED(hr)) return hr;
+    return folder->GetUIObjectOf(hwndOwner, 1, &rest, riid, rgfReserved, ppv);
+  }
+  return E_NOTIMPL;
+}
+
+HRESULT VirtualFolder::GetDisplayNameOf(LPCITEMIDLIST pidl, SHGDNF uFlags, STRRET* pName) {
+  if (pName == nullptr) return E_POINTER;
+  if (!IsEmptyList(pidl)) {
+    if (auto holder = HolderOf(pidl)) return holder->GetDisplayNameOf(pidl, uFlags, pName);
+    if (!IsSingleItem(pidl)) {
+      ComPtr<NamespaceFolder> folder;
+      LPCITEMIDLIST rest = nullptr;
+      if (HRESULT hr = Descend(pidl, &folder, &rest); FAILED(hr)) return hr;
+      const HRESULT hr = folder->GetDisplayNameOf(rest, uFlags, pName);
+      // Offsets count from the list the caller passed, not from the rest.
+      if (SUCCEEDED(hr) && pName->uType == STRRET_OFFSET) pName->uOffset += pidl->mkid.cb;
+      return hr;
+    }
+  }
+  std::string name;
+  if (HRESULT hr = ItemName(pidl, uFlags, &name); FAILED(hr)) return hr;
+  return SetStrRet(pName, name);
+}
+
+HRESULT VirtualFolder::SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName, SHGDNF uFlags,
+                                 LPITEMIDLIST* ppidlOut) {
+  if (ppidlOut != nullptr) *ppidlOut = nullptr;
+  if (IsEmptyList(pidl)) return E_INVALIDARG;
+  if (auto holder = HolderOf(pidl)) return holder->SetNameOf(hwnd, pidl, pszName, uFlags, ppidlOut);
+  if (IsSingleItem(pidl)) return E_FAIL;  // virtual items keep their names
+  ComPtr<NamespaceFolder> folder;
+  LPCITEMIDLIST rest = nullptr;
+  if (HRESULT hr = Descend(pidl, &folder, &rest); FAILED(hr)) return hr;
+  return folder->SetNameOf(hwnd, rest, pszName, uFlags, ppidlOut);
+}
+
+std::string VirtualFolder::IconName(LPCITEMIDLIST child, bool open) {
+  if (IsEmptyList(child)) return ItemIconName(child, open);
+  if (!IsSingleItem(child)) return IconNameOfList(this, child, open);
+  if (auto holder = HolderOf(child)) return holder->IconName(child, open);
+  return ItemIconName(child, open);
+}
+
+}  // namespace shellns

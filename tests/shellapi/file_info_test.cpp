@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "namespace_fixture.h"
+#include "shellapi/image_list.h"
+
+namespace {
+
+class FileInfoTest : public NamespaceTest {
+ protected:
+  FileInfoTest() {
+    SetEnv("NESTORA_DRIVES", "C:=" + root_ + ";D:=/media/nestora-test-absent");
+    shellns::ReloadDriveMap();
+  }
+  // The icon name SHGetFileInfoA gives for a list.
+  static std::string Icon(LPCITEMIDLIST pidl, UINT extra = 0) {
+    SHFILEINFOA info{};
+    const DWORD_PTR list = SHGetFileInfoA(reinterpret_cast<LPCSTR>(pidl), 0, &info, sizeof info,
+                                          SHGFI_PIDL | SHGFI_SYSICONINDEX | extra);
+    if (list == 0) return "(failed)";
+    const char* name = ImageList_GetIconName(SystemImageList(), info.iIcon);
+    return name ? name : "(no name)";
+  }
+};
+
+TEST_F(FileInfoTest, IconsOfTheNamespacesItems) {
+  const ITEMIDLIST empty{};
+  EXPECT_EQ(Icon(&empty), "user-desktop");
+  auto items = List(Desktop().Get(), SHCONTF_FOLDERS);
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(Icon(items[0].get()), "computer");
+  EXPECT_EQ(Icon(items[1].get()), "folder-documents");
+  EXPECT_EQ(Icon(Parse("C:\\").get()), "drive-harddisk");
+  EXPECT_EQ(Icon(Parse("C:\\home").get()), "folder");
+  EXPECT_EQ(Icon(Parse("C:\\home").get(), SHGFI_OPENICON), "folder-open");
+  const std::string file = Icon(Parse("C:\\home\\me\\Desktop\\note.txt").get());
+  EXPECT_NE(file, "folder");
+  EXPECT_NE(file, "(failed)");
+  // D: is not mounted, so it cannot be parsed: take it from Computer.
+  ComPtr<IShellFolder> computer;
+  ASSERT_EQ(Desktop()->BindToObject(items[0].get(), nullptr, IID_IShellFolder, computer.PutVoid()),
+            S_OK);
+  auto drives = List(computer.Get(), SHCONTF_FOLDERS);
+  ASSERT_EQ(drives.size(), 2u);
+  shellns::OwnedList d(shellns::JoinItems(items[0].get(), drives[1].get()));
+  EXPECT_EQ(Icon(d.get()), "drive-removable-media");
+}
+
+TEST_F(FileInfoTest, SmallIconsGiveTheSystemImageList) {
+  const ITEMIDLIST empty{};
+  SHFILEINFOA info{};
+  const DWORD_PTR list = SHGetFileInfoA(reinterpret_cast<LPCSTR>(&empty), 0, &info, sizeof info,
+                                        SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_SMALLICON);
+  EXPECT_EQ(list, reinterpret_cast<DWORD_PTR>(SystemImageList()));
+  EXPECT_STREQ(ImageList_GetIconName(SystemImageList(), info.iIcon), "user-desktop");
+}
+
+TEST_F(FileInfoTest, NamesAttributesAndPaths) {
+  auto c = Parse("C:\\");
+  SHFILEINFOA info{};
+  EXPECT_EQ(SHGetFileInfoA(reinterpret_cast<LPCSTR>(c.get()), 0, &info, sizeof info,
+                           SHGFI_PIDL | SHGFI_DISPLAYNAME | SHGFI_ATTRIBUTES),
+            1u);
+  EXPECT_STREQ(info.szDisplayName, "Local Disk (C:)");
+  EXPECT_TRUE(info.dwAttributes & SFGAO_FILESYSTEM);
+  // A path in place of a list.
+  EXPECT_NE(SHGetFileInfoA("C:\\home\\me", 0, &info, sizeof info, SHGFI_SYSICONINDEX), 0u);
+  EXPECT_STREQ(ImageList_GetIconName(SystemImageList(), info.iIcon), "folder");
+  EXPECT_EQ(SHGetFileInfoA("C:\\gone", 0, &info, sizeof info, SHGFI_SYSICONINDEX), 0u);
+}
+
+}  // namespace
