@@ -38,7 +38,7 @@ LPCITEMIDLIST LastItem(LPCITEMIDLIST pidl) {
 LPITEMIDLIST AllocList(std::string_view item_bytes) {
   auto* p = static_cast<BYTE*>(Allocator()->Alloc(item_bytes.size() + 2));
   if (p == nullptr) return nullptr;
-  std::memcpy(p, item_bytes.data(), item_bytes.size());
+  if (!item_bytes.empty()) std::memcpy(p, item_bytes.data(), item_bytes.size());
   p[item_bytes.size()] = 0;
   p[item_bytes.size() + 1] = 0;
   return reinterpret_cast<LPITEMIDLIST>(p);
@@ -51,7 +51,7 @@ LPITEMIDLIST MakeItem(BYTE kind, std::string_view payload) {
   const USHORT cb16 = static_cast<USHORT>(cb);
   std::memcpy(item.data(), &cb16, 2);
   item[2] = static_cast<char>(kind);
-  std::memcpy(item.data() + 3, payload.data(), payload.size());
+  if (!payload.empty()) std::memcpy(item.data() + 3, payload.data(), payload.size());
   return AllocList(item);
 }
 
