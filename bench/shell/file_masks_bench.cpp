@@ -1,0 +1,93 @@
+// MatchFileMaskList over a large folder's names, against std::sort of the
+// same names measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "shell/file_masks.h"
+#include "shell/mask_list.h"
+
+namespace {
+
+constexpr int kNames = 100000;
+constexpr int kRepetitions = 9;
+const char* const kJob = "MatchFileMaskList";
+const char* const kBaseline = "std::sort";
+
+// File names as a folder holds them: mixed extensions and case, some
+// without a dot, in no order.
+const std::vector<std::string>& Names() {
+  static const std::vector<std::string> names = [] {
+    const char* const extensions[] = {".txt", ".TXT", ".exe", ".doc", ".png",    ".tar.gz",
+                                      ".c",   ".h",   "",     ".zzz", ".txt.bak"};
+    std::mt19937 random(42);
+    std::vector<std::string> v;
+    v.reserve(kNames);
+    for (int i = 0; i < kNames; ++i) {
+      v.push_back("file name " + std::to_string(random() % 1000000) +
+                  extensions[random() % std::size(extensions)]);
+    }
+    return v;
+  }();
+  return names;
+}
+
+void BM_MatchFileMaskList(benchmark::State& state) {
+  TStringList masks;
+  ParseFileMask("*.exe;*.txt;*.zzz", masks);
+  for (auto _ : state) {
+    int matched = 0;
+    for (const auto& name : Names()) matched += MatchFileMaskList(name, masks);
+    benchmark::DoNotOptimize(matched);
+  }
+}
+
+void BM_Sort(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<std::string> names = Names();
+    state.ResumeTiming();
+    std::sort(names.begin(), names.end());
+    benchmark::DoNotOptimize(names.data());
+  }
+}
+
+// Keeps the median of each job and prints nothing else.
+class MedianReporter : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) {
+      if (run.aggregate_name == "median") {
+        medians[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e6;  // ns to ms
+      }
+    }
+  }
+  std::map<std::string, double> medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  for (auto* b : {benchmark::RegisterBenchmark(kJob, BM_MatchFileMaskList),
+                  benchmark::RegisterBenchmark(kBaseline, BM_Sort)}) {
+    b->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
+  }
+  Names();
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double baseline = reporter.medians[kBaseline];
+  for (const char* job : {kJob, kBaseline}) {
+    const double ms = reporter.medians[job];
+    std::printf("%s N=%d: %.2f ms = %.2fx %s\n", job, kNames, ms,
+                baseline > 0 ? ms / baseline : 0.0, kBaseline);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
