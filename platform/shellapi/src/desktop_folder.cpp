@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 
 #include "computer_folder.h"
 #include "drive_map.h"
@@ -29,20 +30,13 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 class DesktopFolder final : public VirtualFolder {
  public:
-  DesktopFolder() {
-    std::string host = XdgUserDir("DESKTOP");
-    if (auto windows = HostToWindowsPath(*Drives(), host)) {
-      directory_ = CreateFsFolder(std::move(host), std::move(*windows));
-    }
-  }
-
   HRESULT ParseDisplayName(HWND hwnd, IBindCtx* pbc, LPWSTR pszDisplayName, ULONG* pchEaten,
                            LPITEMIDLIST* ppidl, ULONG* pdwAttributes) override;
   HRESULT EnumObjects(HWND hwnd, SHCONTF grfFlags, IEnumIDList** ppenum) override;
 
  protected:
   ComPtr<NamespaceFolder> HolderOf(LPCITEMIDLIST item) override {
-    return IsFsItem(item) ? directory_ : nullptr;
+    return IsFsItem(item) ? Directory() : nullptr;
   }
   HRESULT BindItem(LPCITEMIDLIST item, ComPtr<NamespaceFolder>* folder) override;
   HRESULT ItemName(LPCITEMIDLIST item, SHGDNF flags, std::string* name) override;
@@ -56,6 +50,18 @@ class DesktopFolder final : public VirtualFolder {
   }
 
   // The desktop directory's folder; null when it lies outside every drive.
+  // Found on first use: most calls (icons, paths) go through Computer.
+  ComPtr<NamespaceFolder> Directory() {
+    std::call_once(directory_found_, [this] {
+      std::string host = XdgUserDir("DESKTOP");
+      if (auto windows = HostToWindowsPath(*Drives(), host)) {
+        directory_ = CreateFsFolder(std::move(host), std::move(*windows));
+      }
+    });
+    return directory_;
+  }
+
+  std::once_flag directory_found_;
   ComPtr<NamespaceFolder> directory_;
 };
 
@@ -112,7 +118,8 @@ HRESULT DesktopFolder::EnumObjects(HWND hwnd, SHCONTF grfFlags, IEnumIDList** pp
   }
   // A missing desktop directory leaves the virtual items alone.
   ComPtr<IEnumIDList> entries;
-  if (directory_ && FAILED(directory_->EnumObjects(hwnd, grfFlags, entries.Put()))) {
+  ComPtr<NamespaceFolder> directory = Directory();
+  if (directory && FAILED(directory->EnumObjects(hwnd, grfFlags, entries.Put()))) {
     entries = nullptr;
   }
   *ppenum = CreateItemEnumerator(std::move(items), std::move(entries)).Detach();
