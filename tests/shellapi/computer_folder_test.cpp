@@ -24,7 +24,7 @@ class ComputerFolderTest : public NamespaceTest {
 TEST_F(ComputerFolderTest, OneItemPerDriveWithItsNames) {
   auto computer = Computer();
   auto drives = List(computer.Get(), kAll);
-  ASSERT_EQ(drives.size(), 2u);
+  ASSERT_EQ(drives.size(), 4u);  // then Printers and Settings
   EXPECT_EQ(Name(computer.Get(), drives[0].get(), SHGDN_NORMAL), "Local Disk (C:)");
   EXPECT_EQ(Name(computer.Get(), drives[0].get(), SHGDN_FORPARSING), "C:\\");
   EXPECT_EQ(Name(computer.Get(), drives[1].get(), SHGDN_NORMAL), "nestora-test-absent (D:)");
@@ -35,7 +35,7 @@ TEST_F(ComputerFolderTest, OneItemPerDriveWithItsNames) {
 TEST_F(ComputerFolderTest, DriveAttributes) {
   auto computer = Computer();
   auto drives = List(computer.Get(), kAll);
-  ASSERT_EQ(drives.size(), 2u);
+  ASSERT_EQ(drives.size(), 4u);  // then Printers and Settings
   constexpr SFGAOF kDrive =
       SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR | SFGAO_HASSUBFOLDER | SFGAO_CANLINK;
   EXPECT_EQ(Attributes(computer.Get(), drives[0].get()), kDrive | SFGAO_DROPTARGET);

@@ -11,24 +11,27 @@ using DesktopFolderTest = NamespaceTest;
 
 TEST_F(DesktopFolderTest, ListsComputerDocumentsThenTheDesktopDirectory) {
   auto names = ListNames(Desktop().Get(), kAll);
-  ASSERT_EQ(names.size(), 4u);
-  EXPECT_EQ(names[0], "Computer");
-  EXPECT_EQ(names[1], "Documents");
-  std::sort(names.begin() + 2, names.end());  // the directory's own order
-  EXPECT_EQ(names[2], "Projects");
-  EXPECT_EQ(names[3], "note.txt");
+  ASSERT_EQ(names.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 6),
+            (std::vector<std::string>{"Computer", "Documents", "Trash", "Recent", "Favorites",
+                                      "Network"}));
+  std::sort(names.begin() + 6, names.end());  // the directory's own order
+  EXPECT_EQ(names[6], "Projects");
+  EXPECT_EQ(names[7], "note.txt");
 }
 
 TEST_F(DesktopFolderTest, ListingFlagsApplyToTheVirtualItemsToo) {
   EXPECT_EQ(ListNames(Desktop().Get(), SHCONTF_FOLDERS),
-            (std::vector<std::string>{"Computer", "Documents", "Projects"}));
+            (std::vector<std::string>{"Computer", "Documents", "Trash", "Recent", "Favorites",
+                                      "Network", "Projects"}));
   EXPECT_EQ(ListNames(Desktop().Get(), SHCONTF_NONFOLDERS), std::vector<std::string>{"note.txt"});
 }
 
 TEST_F(DesktopFolderTest, MissingFoldersLeaveTheirPartOut) {
   std::filesystem::remove_all(Host("home/me/Documents"));
   std::filesystem::remove_all(Host("home/me/Desktop"));
-  EXPECT_EQ(ListNames(Desktop().Get(), kAll), std::vector<std::string>{"Computer"});
+  EXPECT_EQ(ListNames(Desktop().Get(), kAll),
+            (std::vector<std::string>{"Computer", "Trash", "Recent", "Favorites", "Network"}));
 }
 
 TEST_F(DesktopFolderTest, NamesOfItsItems) {
@@ -36,10 +39,10 @@ TEST_F(DesktopFolderTest, NamesOfItsItems) {
   EXPECT_EQ(Name(&empty), "Desktop");
   EXPECT_EQ(Name(&empty, SHGDN_FORPARSING), "C:\\home\\me\\Desktop");
   auto items = List(Desktop().Get(), kAll);
-  ASSERT_EQ(items.size(), 4u);
+  ASSERT_EQ(items.size(), 8u);
   EXPECT_EQ(Name(items[0].get(), SHGDN_FORPARSING), kComputerName);
   EXPECT_EQ(Name(items[1].get(), SHGDN_FORPARSING), "C:\\home\\me\\Documents");
-  const std::string entry = Name(items[2].get(), SHGDN_FORPARSING);
+  const std::string entry = Name(items[6].get(), SHGDN_FORPARSING);
   EXPECT_TRUE(entry == "C:\\home\\me\\Desktop\\Projects" ||
               entry == "C:\\home\\me\\Desktop\\note.txt")
       << entry;
@@ -72,7 +75,7 @@ TEST_F(DesktopFolderTest, VirtualItemsBindToTheirFolders) {
   ASSERT_EQ(Desktop()->BindToObject(items[0].get(), nullptr, IID_IShellFolder, computer.PutVoid()),
             S_OK);
   EXPECT_EQ(ListNames(computer.Get(), SHCONTF_FOLDERS),
-            std::vector<std::string>{"Local Disk (C:)"});
+            (std::vector<std::string>{"Local Disk (C:)", "Printers", "Settings"}));
   ASSERT_EQ(Desktop()->BindToObject(items[1].get(), nullptr, IID_IShellFolder, documents.PutVoid()),
             S_OK);
   EXPECT_EQ(ListNames(documents.Get(), kAll), std::vector<std::string>{"report.txt"});
@@ -150,8 +153,8 @@ TEST_F(DesktopFolderTest, ParsesComputersNameAndReportsWhatItTook) {
 
 TEST_F(DesktopFolderTest, ComparesVirtualItemsFirstThenEntries) {
   auto items = List(Desktop().Get(), kAll);
-  ASSERT_EQ(items.size(), 4u);
-  // Computer, Documents, then the entries by their folder: folders first.
+  ASSERT_EQ(items.size(), 8u);
+  // The virtual items, then the entries by their folder: folders first.
   std::vector<LPCITEMIDLIST> order;
   for (const auto& item : items) order.push_back(item.get());
   std::sort(order.begin(), order.end(), [](LPCITEMIDLIST a, LPCITEMIDLIST b) {
@@ -159,7 +162,8 @@ TEST_F(DesktopFolderTest, ComparesVirtualItemsFirstThenEntries) {
   });
   std::vector<std::string> names;
   for (LPCITEMIDLIST item : order) names.push_back(Name(item));
-  EXPECT_EQ(names, (std::vector<std::string>{"Computer", "Documents", "Projects", "note.txt"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Computer", "Documents", "Trash", "Recent",
+                                             "Favorites", "Network", "Projects", "note.txt"}));
   auto desktop = Desktop();
   EXPECT_EQ(desktop->CompareIDs(0, items[1].get(), items[0].get()), 1);
   EXPECT_EQ(desktop->CompareIDs(0, items[0].get(), items[0].get()), 0);

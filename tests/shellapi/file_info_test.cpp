@@ -40,7 +40,7 @@ TEST_F(FileInfoTest, IconsOfTheNamespacesItems) {
   ASSERT_EQ(Desktop()->BindToObject(items[0].get(), nullptr, IID_IShellFolder, computer.PutVoid()),
             S_OK);
   auto drives = List(computer.Get(), SHCONTF_FOLDERS);
-  ASSERT_EQ(drives.size(), 2u);
+  ASSERT_EQ(drives.size(), 4u);  // then Printers and Settings
   shellns::OwnedList d(shellns::JoinItems(items[0].get(), drives[1].get()));
   EXPECT_EQ(Icon(d.get()), "drive-removable-media");
 }

@@ -72,9 +72,7 @@ TEST_F(SpecialFoldersTest, DesktopAndComputer) {
 
 TEST_F(SpecialFoldersTest, FoldersWithoutAPlaceFail) {
   std::filesystem::remove_all(Host("home/me/Templates"));
-  for (int csidl :
-       {CSIDL_TEMPLATES, CSIDL_SENDTO, CSIDL_CONTROLS, CSIDL_PRINTERS, CSIDL_BITBUCKET,
-        CSIDL_RECENT, CSIDL_FAVORITES, CSIDL_NETWORK, CSIDL_NETHOOD, CSIDL_INTERNET, -1, 999}) {
+  for (int csidl : {CSIDL_TEMPLATES, CSIDL_SENDTO, CSIDL_INTERNET, -1, 999}) {
     HRESULT hr = S_OK;
     EXPECT_EQ(Locate(csidl, &hr), nullptr) << csidl;
     EXPECT_TRUE(FAILED(hr)) << csidl;

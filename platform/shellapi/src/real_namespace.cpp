@@ -38,11 +38,10 @@ class RealNamespaceProvider final : public INamespaceProvider {
       auto path = DesktopDirectoryPath();
       return path && CopyPath(*path, pszPath);
     }
+    // An item has a path when its parsing name is one: file-system items,
+    // and the virtual items that stand for a place in the file system
+    // (links, trashed entries, mounted shares).
     ComPtr<NamespaceFolder> desktop = CreateDesktopFolder();
-    SFGAOF attrs = SFGAO_FILESYSTEM;
-    if (FAILED(desktop->GetAttributesOf(1, &pidl, &attrs)) || !(attrs & SFGAO_FILESYSTEM)) {
-      return FALSE;
-    }
     STRRET name{};
     if (FAILED(desktop->GetDisplayNameOf(pidl, SHGDN_FORPARSING, &name))) return FALSE;
     return CopyPath(TakeStrRet(&name, pidl), pszPath);

@@ -32,11 +32,24 @@ struct SpecialFolder {
   HRESULT (*locate)(LPITEMIDLIST* out);
 };
 
-// Folders not listed here (Control Panel, Printers, Trash, Recent,
-// Favorites, Network, Send To) have no place yet.
+// The virtual folders on the desktop or, by their kinds, under Computer.
+HRESULT OnDesktop(BYTE kind, LPITEMIDLIST* out) { return Listed(MakeItem(kind, {}), out); }
+HRESULT UnderComputer(BYTE kind, LPITEMIDLIST* out) {
+  const std::string bytes = {3, 0, static_cast<char>(kComputerItem), 3, 0, static_cast<char>(kind)};
+  return Listed(AllocList(bytes), out);
+}
+
+// Folders not listed here (Send To) have no place yet.
 constexpr SpecialFolder kSpecialFolders[] = {
     {CSIDL_DESKTOP, [](LPITEMIDLIST* out) { return Listed(AllocList({}), out); }},
     {CSIDL_DRIVES, [](LPITEMIDLIST* out) { return Listed(MakeItem(kComputerItem, {}), out); }},
+    {CSIDL_BITBUCKET, [](LPITEMIDLIST* out) { return OnDesktop(kTrashItem, out); }},
+    {CSIDL_RECENT, [](LPITEMIDLIST* out) { return OnDesktop(kRecentItem, out); }},
+    {CSIDL_FAVORITES, [](LPITEMIDLIST* out) { return OnDesktop(kFavoritesItem, out); }},
+    {CSIDL_NETWORK, [](LPITEMIDLIST* out) { return OnDesktop(kNetworkItem, out); }},
+    {CSIDL_NETHOOD, [](LPITEMIDLIST* out) { return OnDesktop(kNetworkItem, out); }},
+    {CSIDL_PRINTERS, [](LPITEMIDLIST* out) { return UnderComputer(kPrintersItem, out); }},
+    {CSIDL_CONTROLS, [](LPITEMIDLIST* out) { return UnderComputer(kSettingsItem, out); }},
     {CSIDL_PERSONAL, [](LPITEMIDLIST* out) { return Directory(XdgUserDir("DOCUMENTS"), out); }},
     {CSIDL_DESKTOPDIRECTORY,
      [](LPITEMIDLIST* out) { return Directory(XdgUserDir("DESKTOP"), out); }},

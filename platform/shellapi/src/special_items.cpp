@@ -5,11 +5,16 @@
 namespace shellns {
 
 SpecialItemTable DesktopSpecialItems() {
-  static const std::array<const SpecialItem*, 2> rows = {&ComputerItem(), &DocumentsItem()};
+  static const std::array<const SpecialItem*, 6> rows = {&ComputerItem(),  &DocumentsItem(),
+                                                         &TrashItem(),     &RecentItem(),
+                                                         &FavoritesItem(), &NetworkItem()};
   return rows;
 }
 
-SpecialItemTable ComputerSpecialItems() { return {}; }
+SpecialItemTable ComputerSpecialItems() {
+  static const std::array<const SpecialItem*, 2> rows = {&PrintersItem(), &SettingsItem()};
+  return rows;
+}
 
 const SpecialItem* FindSpecialItem(SpecialItemTable table, BYTE kind, int* index) {
   for (std::size_t i = 0; i < table.size(); ++i) {

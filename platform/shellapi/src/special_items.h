@@ -40,5 +40,11 @@ std::string SpecialItemBytes(const SpecialItem& item);
 // The providers, each in its own file.
 const SpecialItem& ComputerItem();
 const SpecialItem& DocumentsItem();
+const SpecialItem& TrashItem();
+const SpecialItem& RecentItem();
+const SpecialItem& FavoritesItem();
+const SpecialItem& NetworkItem();
+const SpecialItem& PrintersItem();
+const SpecialItem& SettingsItem();
 
 }  // namespace shellns

@@ -1,0 +1,64 @@
+// Printers under Computer: the destinations of the print server.
+#include "natural_compare.h"
+#include "source_folder.h"
+#include "sources/printer_source.h"
+#include "special_items.h"
+
+namespace shellns {
+namespace {
+
+constexpr const char* kPrintersParsingName =
+    "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\::{2227A280-3AEA-1069-A2DE-08002B30309D}";
+
+// A destination's own name; an instance of it is "name/instance".
+std::string FullName(const PrinterEntry& printer) {
+  return printer.instance.empty() ? printer.name : printer.name + "/" + printer.instance;
+}
+
+class PrintersFolder final : public SourceFolder<PrinterEntry> {
+ public:
+  PrintersFolder() : SourceFolder(kPrinterEntryItem) {}
+
+ protected:
+  std::vector<PrinterEntry> ReadSource() override { return ReadPrinters(); }
+  std::string KeyOf(const PrinterEntry& printer) const override { return FullName(printer); }
+  bool IsFolder(const PrinterEntry&) const override { return false; }
+
+  std::string EntryName(const PrinterEntry& printer, SHGDNF flags) override {
+    const bool parsing = (flags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) != 0;
+    if (!parsing || (flags & SHGDN_INFOLDER)) return FullName(printer);
+    return std::string(kPrintersParsingName) + "\\" + FullName(printer);
+  }
+  SFGAOF EntryAttributes(const PrinterEntry&) override { return 0; }
+  std::string EntryIcon(const PrinterEntry&, bool) override { return "printer"; }
+
+  // The default destination first, then by name.
+  int CompareEntries(LPARAM, const PrinterEntry* a, const PrinterEntry* b) override {
+    if (a == nullptr || b == nullptr) return Order(a == nullptr, b == nullptr);
+    int order = Order(!a->is_default, !b->is_default);
+    if (order == 0) order = NaturalCompare(a->name, b->name);
+    return order != 0 ? order : NaturalCompare(a->instance, b->instance);
+  }
+};
+
+class PrintersRow final : public SpecialItem {
+ public:
+  BYTE Kind() const override { return kPrintersItem; }
+  std::string Name() const override { return "Printers"; }
+  std::string ParsingName() const override { return kPrintersParsingName; }
+  SFGAOF Attributes() const override { return SFGAO_FOLDER | SFGAO_HASSUBFOLDER; }
+  std::string IconName(bool) const override { return "printer"; }
+  HRESULT Bind(ComPtr<NamespaceFolder>* folder) const override {
+    *folder = ComPtr<NamespaceFolder>::Adopt(new PrintersFolder);
+    return S_OK;
+  }
+};
+
+}  // namespace
+
+const SpecialItem& PrintersItem() {
+  static const PrintersRow row;
+  return row;
+}
+
+}  // namespace shellns

@@ -1,0 +1,62 @@
+// Settings under Computer: the desktop's settings panels.
+#include "natural_compare.h"
+#include "source_folder.h"
+#include "sources/settings_source.h"
+#include "special_items.h"
+
+namespace shellns {
+namespace {
+
+constexpr const char* kSettingsParsingName =
+    "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\::{21EC2020-3AEA-1069-A2DD-08002B30309D}";
+constexpr const char* kSettingsIcon = "preferences-system";
+
+class SettingsFolder final : public SourceFolder<SettingsEntry> {
+ public:
+  SettingsFolder() : SourceFolder(kSettingsEntryItem) {}
+
+ protected:
+  std::vector<SettingsEntry> ReadSource() override {
+    return ReadSettingsEntries(ApplicationDirs());
+  }
+  std::string KeyOf(const SettingsEntry& entry) const override { return entry.id; }
+  bool IsFolder(const SettingsEntry&) const override { return false; }
+
+  std::string EntryName(const SettingsEntry& entry, SHGDNF flags) override {
+    const bool parsing = (flags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) != 0;
+    if (!parsing) return entry.name;
+    if (flags & SHGDN_INFOLDER) return entry.id;
+    return std::string(kSettingsParsingName) + "\\" + entry.id;
+  }
+  SFGAOF EntryAttributes(const SettingsEntry&) override { return 0; }
+  std::string EntryIcon(const SettingsEntry& entry, bool) override {
+    return entry.icon.empty() ? kSettingsIcon : entry.icon;
+  }
+
+  int CompareEntries(LPARAM, const SettingsEntry* a, const SettingsEntry* b) override {
+    if (a == nullptr || b == nullptr) return Order(a == nullptr, b == nullptr);
+    return NaturalCompare(a->name, b->name);
+  }
+};
+
+class SettingsRow final : public SpecialItem {
+ public:
+  BYTE Kind() const override { return kSettingsItem; }
+  std::string Name() const override { return "Settings"; }
+  std::string ParsingName() const override { return kSettingsParsingName; }
+  SFGAOF Attributes() const override { return SFGAO_FOLDER | SFGAO_HASSUBFOLDER; }
+  std::string IconName(bool) const override { return kSettingsIcon; }
+  HRESULT Bind(ComPtr<NamespaceFolder>* folder) const override {
+    *folder = ComPtr<NamespaceFolder>::Adopt(new SettingsFolder);
+    return S_OK;
+  }
+};
+
+}  // namespace
+
+const SpecialItem& SettingsItem() {
+  static const SettingsRow row;
+  return row;
+}
+
+}  // namespace shellns

@@ -1,0 +1,106 @@
+// The Trash on the desktop: what the user deleted, under its original name.
+#include <dirent.h>
+
+#include <memory>
+
+#include "fs_icons.h"
+#include "fs_items.h"
+#include "link_targets.h"
+#include "natural_compare.h"
+#include "source_folder.h"
+#include "sources/trash_source.h"
+#include "special_items.h"
+
+namespace shellns {
+namespace {
+
+constexpr const char* kTrashParsingName = "::{645FF040-5081-101B-9F08-00AA002F954E}";
+
+enum Column : LPARAM { kNameColumn = 0, kSizeColumn = 1, kTypeColumn = 2, kDateColumn = 3 };
+
+class TrashFolder final : public SourceFolder<TrashEntry> {
+ public:
+  TrashFolder() : SourceFolder(kTrashEntryItem), trash_dir_(HomeTrashDir()) {}
+
+ protected:
+  std::vector<TrashEntry> ReadSource() override { return ReadTrash(trash_dir_); }
+  std::string KeyOf(const TrashEntry& entry) const override { return entry.file_name; }
+  bool IsFolder(const TrashEntry& entry) const override { return entry.is_folder; }
+
+  std::string EntryName(const TrashEntry& entry, SHGDNF flags) override {
+    if ((flags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) == 0) {
+      return DisplayBaseName(entry.original_path);
+    }
+    // For parsing, an entry is where it lies now.
+    return TargetParsingName(PathOf(entry.file_name), flags, kTrashParsingName);
+  }
+
+  SFGAOF EntryAttributes(const TrashEntry& entry) override {
+    return entry.is_folder ? TargetAttributes(PathOf(entry.file_name)) : 0;
+  }
+
+  std::string EntryIcon(const TrashEntry& entry, bool open) override {
+    if (entry.is_folder) return open ? "folder-open" : "folder";
+    return IconNameForFile(BaseName(entry.original_path));
+  }
+
+  // Folders first in every column, as in the folders they came from.
+  int CompareEntries(LPARAM column, const TrashEntry* a, const TrashEntry* b) override {
+    if (a == nullptr || b == nullptr) return Order(a == nullptr, b == nullptr);
+    int order = Order(!a->is_folder, !b->is_folder);
+    const std::string name_a = BaseName(a->original_path), name_b = BaseName(b->original_path);
+    if (order == 0 && column == kSizeColumn) order = Order(a->size, b->size);
+    if (order == 0 && column == kTypeColumn && !a->is_folder) {
+      order = TypeNameForFile(name_a).compare(TypeNameForFile(name_b));
+    }
+    if (order == 0 && column == kDateColumn) order = Order(a->deletion_time, b->deletion_time);
+    return order != 0 ? order : NaturalCompare(name_a, name_b);
+  }
+
+  // A trashed folder opens as the folder inside the Trash.
+  HRESULT BindEntry(std::string_view key, ComPtr<NamespaceFolder>* folder) override {
+    if (!IsEntryName(key)) return E_INVALIDARG;
+    return BindTarget(PathOf(key), folder);
+  }
+
+ private:
+  std::string PathOf(std::string_view file_name) const {
+    return trash_dir_ + "/files/" + std::string(file_name);
+  }
+
+  const std::string trash_dir_;
+};
+
+bool TrashHasEntries() {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir((HomeTrashDir() + "/files").c_str()), closedir);
+  if (!dir) return false;
+  while (const dirent* d = readdir(dir.get())) {
+    const std::string_view name = d->d_name;
+    if (name != "." && name != "..") return true;
+  }
+  return false;
+}
+
+class TrashRow final : public SpecialItem {
+ public:
+  BYTE Kind() const override { return kTrashItem; }
+  std::string Name() const override { return "Trash"; }
+  std::string ParsingName() const override { return kTrashParsingName; }
+  SFGAOF Attributes() const override { return SFGAO_FOLDER | SFGAO_HASSUBFOLDER; }
+  std::string IconName(bool) const override {
+    return TrashHasEntries() ? "user-trash-full" : "user-trash";
+  }
+  HRESULT Bind(ComPtr<NamespaceFolder>* folder) const override {
+    *folder = ComPtr<NamespaceFolder>::Adopt(new TrashFolder);
+    return S_OK;
+  }
+};
+
+}  // namespace
+
+const SpecialItem& TrashItem() {
+  static const TrashRow row;
+  return row;
+}
+
+}  // namespace shellns
