@@ -20,6 +20,27 @@ TEST_F(DesktopFolderTest, ListsComputerDocumentsThenTheDesktopDirectory) {
   EXPECT_EQ(names[7], "note.txt");
 }
 
+TEST_F(DesktopFolderTest, EnumeratorRunsOnFromTheVirtualItemsIntoTheEntries) {
+  ComPtr<IEnumIDList> items;
+  ASSERT_EQ(Desktop()->EnumObjects(nullptr, kAll, items.Put()), S_OK);
+  LPITEMIDLIST got[5] = {};
+  ULONG fetched = 0;
+  ASSERT_EQ(items->Next(3, got, &fetched), S_OK);
+  ASSERT_EQ(fetched, 3u);
+  EXPECT_EQ(Name(got[0]), "Computer");
+  EXPECT_EQ(Name(got[1]), "Documents");
+  for (ULONG i = 0; i < fetched; ++i) shellns::FreeItems(got[i]);
+  EXPECT_EQ(items->Next(5, got, &fetched), S_FALSE);
+  ASSERT_EQ(fetched, 1u);
+  shellns::FreeItems(got[0]);
+  EXPECT_EQ(items->Next(2, got, nullptr), E_INVALIDARG);
+  ASSERT_EQ(items->Reset(), S_OK);
+  ASSERT_EQ(items->Skip(3), S_OK);
+  ASSERT_EQ(items->Next(1, got, nullptr), S_OK);
+  shellns::FreeItems(got[0]);
+  EXPECT_EQ(items->Skip(1), S_FALSE);
+}
+
 TEST_F(DesktopFolderTest, ListingFlagsApplyToTheVirtualItemsToo) {
   EXPECT_EQ(ListNames(Desktop().Get(), SHCONTF_FOLDERS),
             (std::vector<std::string>{"Computer", "Documents", "Trash", "Recent", "Favorites",

@@ -6,17 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "leak_check.h"
+
 namespace {
 
 using shellns::Drive;
 using shellns::DriveMap;
+using DriveSetting = LeakCheckedTest;
+using DefaultDrives = LeakCheckedTest;
+using PathMappingNested = LeakCheckedTest;
 
 struct GoodSetting {
   const char* setting;
   DriveMap expected;
 };
 
-TEST(DriveSetting, WellFormedSettingsGiveTheirMapInLetterOrder) {
+TEST_F(DriveSetting, WellFormedSettingsGiveTheirMapInLetterOrder) {
   const GoodSetting cases[] = {
       {"C:=/srv/root", {{'C', "/srv/root", false}}},
       {"c:=/srv/root/;D:=/media/usb", {{'C', "/srv/root", false}, {'D', "/media/usb", true}}},
@@ -34,7 +39,7 @@ TEST(DriveSetting, WellFormedSettingsGiveTheirMapInLetterOrder) {
   }
 }
 
-TEST(DriveSetting, AnyMalformedPartRejectsTheWholeSetting) {
+TEST_F(DriveSetting, AnyMalformedPartRejectsTheWholeSetting) {
   const char* cases[] = {
       "C/srv",         // no "="
       "C=/srv",        // no colon
@@ -55,7 +60,7 @@ TEST(DriveSetting, AnyMalformedPartRejectsTheWholeSetting) {
   }
 }
 
-TEST(DriveSetting, MalformedSettingIsReportedOnceAndIgnored) {
+TEST_F(DriveSetting, MalformedSettingIsReportedOnceAndIgnored) {
   const char* old = std::getenv("NESTORA_DRIVES");
   const std::string saved = old ? old : "";
   setenv("NESTORA_DRIVES", "C:=/srv/root;D:=relative", 1);
@@ -79,7 +84,7 @@ TEST(DriveSetting, MalformedSettingIsReportedOnceAndIgnored) {
   EXPECT_EQ(first, second);
 }
 
-TEST(DefaultDrives, MountedVolumesGetTheNextLetters) {
+TEST_F(DefaultDrives, MountedVolumesGetTheNextLetters) {
   const std::string mountinfo =
       "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
       "30 22 0:5 / /home rw - ext4 /dev/sda2 rw\n"
@@ -96,7 +101,7 @@ TEST(DefaultDrives, MountedVolumesGetTheNextLetters) {
   EXPECT_EQ(shellns::DefaultDriveMap(mountinfo), expected);
 }
 
-TEST(DefaultDrives, LettersStopAtZ) {
+TEST_F(DefaultDrives, LettersStopAtZ) {
   std::string mountinfo;
   for (int i = 0; i < 30; ++i) {
     mountinfo += "1 1 0:1 / /mnt/v" + std::to_string(i) + " rw - ext4 x rw\n";
@@ -106,7 +111,7 @@ TEST(DefaultDrives, LettersStopAtZ) {
   EXPECT_EQ(map.back().letter, 'Z');
 }
 
-class PathMapping : public testing::Test {
+class PathMapping : public LeakCheckedTest {
  protected:
   const DriveMap map_ = {{'C', "/srv/root", false}, {'D', "/media/usb", true}};
 };
@@ -151,7 +156,7 @@ TEST_F(PathMapping, HostToWindows) {
   }
 }
 
-TEST(PathMappingNested, LongestDriveRootWins) {
+TEST_F(PathMappingNested, LongestDriveRootWins) {
   const DriveMap map = {{'C', "/", false}, {'D', "/media/usb", true}};
   EXPECT_EQ(shellns::HostToWindowsPath(map, "/media/usb/a").value_or(""), "D:\\a");
   EXPECT_EQ(shellns::HostToWindowsPath(map, "/media/usb").value_or(""), "D:\\");

@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "leak_check.h"
+
 namespace {
 
-TEST(SystemImageList, NamesAndIndexesAreStable) {
+using ImageListTest = LeakCheckedTest;
+
+TEST_F(ImageListTest, NamesAndIndexesAreStable) {
   HIMAGELIST list = SystemImageList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(SystemImageList(), list);
@@ -23,7 +27,7 @@ TEST(SystemImageList, NamesAndIndexesAreStable) {
   EXPECT_EQ(ImageList_GetIconName(list, -1), nullptr);
 }
 
-TEST(SystemImageList, RefusesEmptyNamesAndForeignHandles) {
+TEST_F(ImageListTest, RefusesEmptyNamesAndForeignHandles) {
   HIMAGELIST list = SystemImageList();
   EXPECT_EQ(ImageList_IndexOfIcon(list, nullptr), -1);
   EXPECT_EQ(ImageList_IndexOfIcon(list, ""), -1);
@@ -35,7 +39,7 @@ TEST(SystemImageList, RefusesEmptyNamesAndForeignHandles) {
   EXPECT_EQ(ImageList_GetOverlayCount(foreign), 0);
 }
 
-TEST(SystemImageList, OverlaysAreTheSharedAndLinkEmblems) {
+TEST_F(ImageListTest, OverlaysAreTheSharedAndLinkEmblems) {
   HIMAGELIST list = SystemImageList();
   ASSERT_EQ(ImageList_GetOverlayCount(list), 2);
   EXPECT_STREQ(ImageList_GetOverlayIconName(list, 0), "emblem-shared");
