@@ -21,22 +21,26 @@ TEST_F(DesktopFolderTest, ListsComputerDocumentsThenTheDesktopDirectory) {
 }
 
 TEST_F(DesktopFolderTest, EnumeratorRunsOnFromTheVirtualItemsIntoTheEntries) {
+  // Batches that cross from the virtual items into the directory's entries.
+  const std::vector<std::string> one_by_one = ListNames(Desktop().Get(), kAll);
+  const ULONG total = static_cast<ULONG>(one_by_one.size());
+  ASSERT_GE(total, 4u);
   ComPtr<IEnumIDList> items;
   ASSERT_EQ(Desktop()->EnumObjects(nullptr, kAll, items.Put()), S_OK);
-  LPITEMIDLIST got[5] = {};
-  ULONG fetched = 0;
-  ASSERT_EQ(items->Next(3, got, &fetched), S_OK);
-  ASSERT_EQ(fetched, 3u);
-  EXPECT_EQ(Name(got[0]), "Computer");
-  EXPECT_EQ(Name(got[1]), "Documents");
-  for (ULONG i = 0; i < fetched; ++i) shellns::FreeItems(got[i]);
-  EXPECT_EQ(items->Next(5, got, &fetched), S_FALSE);
-  ASSERT_EQ(fetched, 1u);
-  shellns::FreeItems(got[0]);
-  EXPECT_EQ(items->Next(2, got, nullptr), E_INVALIDARG);
+  std::vector<LPITEMIDLIST> got(total + 2, nullptr);
+  ULONG first = 0, second = 0;
+  ASSERT_EQ(items->Next(total - 1, got.data(), &first), S_OK);
+  EXPECT_EQ(items->Next(3, got.data() + first, &second), S_FALSE);
+  ASSERT_EQ(first + second, total);
+  for (ULONG i = 0; i < total; ++i) {
+    EXPECT_EQ(Name(got[i]), one_by_one[i]) << i;
+    shellns::FreeItems(got[i]);
+  }
+  EXPECT_EQ(items->Next(2, got.data(), nullptr), E_INVALIDARG);
   ASSERT_EQ(items->Reset(), S_OK);
-  ASSERT_EQ(items->Skip(3), S_OK);
-  ASSERT_EQ(items->Next(1, got, nullptr), S_OK);
+  ASSERT_EQ(items->Skip(total - 1), S_OK);
+  ASSERT_EQ(items->Next(1, got.data(), nullptr), S_OK);
+  EXPECT_EQ(Name(got[0]), one_by_one.back());
   shellns::FreeItems(got[0]);
   EXPECT_EQ(items->Skip(1), S_FALSE);
 }
