@@ -17,7 +17,7 @@ USHORT SizeAt(const BYTE* p) {
 const BYTE* Bytes(LPCITEMIDLIST pidl) { return reinterpret_cast<const BYTE*>(pidl); }
 
 BYTE* Allocate(std::size_t n) {
-  IMalloc& malloc = ShellMalloc();
+  IMalloc& malloc = ActiveShellAllocator();
   void* block = malloc.Alloc(n);
   if (block == nullptr) throw std::bad_alloc();
   if (malloc.GetSize(block) < n) {
@@ -49,7 +49,7 @@ int GetPIDLLevel(LPCITEMIDLIST pidl) {
 
 void FreePidl(LPITEMIDLIST& pidl) {
   if (pidl != nullptr) {
-    IMalloc& malloc = ShellMalloc();
+    IMalloc& malloc = ActiveShellAllocator();
     if (malloc.DidAlloc(pidl) > 0) malloc.Free(pidl);
   }
   pidl = nullptr;

@@ -17,7 +17,7 @@ void ReleaseShellAllocator() {
   if (ShellAllocator != nullptr) ShellAllocator->Release();
 }
 
-IMalloc& ShellMalloc() {
+IMalloc& ActiveShellAllocator() {
   if (ShellAllocator != nullptr) return *ShellAllocator;
   // The process's allocator lives as long as the process; no reference is
   // kept here.

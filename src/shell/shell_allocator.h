@@ -17,4 +17,4 @@ void ReleaseShellAllocator();
 
 // ShellAllocator, or the shell's allocator itself while no control has been
 // created yet (the routines then work all the same).
-IMalloc& ShellMalloc();
+IMalloc& ActiveShellAllocator();

@@ -23,10 +23,10 @@ std::string TakeWideName(LPWSTR text) {
   try {
     name = Utf16ToUtf8(std::u16string(text));
   } catch (...) {
-    ShellMalloc().Free(text);
+    ActiveShellAllocator().Free(text);
     throw;
   }
-  ShellMalloc().Free(text);
+  ActiveShellAllocator().Free(text);
   return name;
 }
 

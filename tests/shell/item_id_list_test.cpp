@@ -27,7 +27,7 @@ std::vector<BYTE> Bytes(const std::vector<std::string>& items) {
 
 LPITEMIDLIST Allocated(const std::vector<std::string>& items) {
   const auto bytes = Bytes(items);
-  void* block = ShellMalloc().Alloc(bytes.size());
+  void* block = ActiveShellAllocator().Alloc(bytes.size());
   std::memcpy(block, bytes.data(), bytes.size());
   return static_cast<LPITEMIDLIST>(block);
 }
@@ -79,14 +79,14 @@ TEST_F(ItemIdList, CopyGivesAFreshBlockWithTheTerminator) {
   CopyPidl(View(source), copy);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(Contents(copy), source);
-  EXPECT_EQ(ShellMalloc().DidAlloc(copy), 1);
+  EXPECT_EQ(ActiveShellAllocator().DidAlloc(copy), 1);
   FreePidl(copy);
   EXPECT_EQ(copy, nullptr);
 
   const auto empty = Bytes({});
   CopyPidl(View(empty), copy);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(ShellMalloc().GetSize(copy), 2u);
+  EXPECT_EQ(ActiveShellAllocator().GetSize(copy), 2u);
   EXPECT_EQ(Contents(copy), empty);
   FreePidl(copy);
 }

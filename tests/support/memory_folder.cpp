@@ -1,4 +1,4 @@
-// The in-memory namespace's IShellFolder and IEnumIDList.
+// The in-memory namespace's IShellFolder.
 #include <algorithm>
 #include <cstring>
 
@@ -10,91 +10,7 @@ namespace memory_ns {
 
 namespace {
 
-IMalloc& Malloc() {
-  ComPtr<IMalloc> malloc;
-  SHGetMalloc(malloc.Put());
-  return *malloc.Get();
-}
-
 constexpr HRESULT kNotFound = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-
-bool Listed(const Node* node, SHCONTF flags) {
-  if (node->removed) return false;
-  if (node->hidden && !(flags & SHCONTF_INCLUDEHIDDEN)) return false;
-  return (flags & (node->folder ? SHCONTF_FOLDERS : SHCONTF_NONFOLDERS)) != 0;
-}
-
-class Enumerator final : public ComObject<IEnumIDList> {
- public:
-  Enumerator(std::shared_ptr<State> state, Node* folder, SHCONTF flags)
-      : state_(std::move(state)), folder_(folder), flags_(flags), items_(folder->children) {}
-
-  HRESULT Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
-    ++state_->calls.Next;
-    if (rgelt == nullptr || (celt > 1 && pceltFetched == nullptr)) return E_POINTER;
-    ULONG fetched = 0;
-    while (fetched < celt && next_ < items_.size()) {
-      Node* item = items_[next_++];
-      if (!Listed(item, flags_)) continue;
-      if (auto hook = state_->onNext) {
-        hook(state_->Handle(folder_), state_->Handle(item));
-        if (!Listed(item, flags_)) continue;
-      }
-      LPITEMIDLIST pidl = ListBetween(folder_, item);
-      if (pidl == nullptr) break;
-      rgelt[fetched++] = pidl;
-      if (item->vanishWhenListed) MemoryNode(state_.get(), item).Remove();
-    }
-    if (pceltFetched != nullptr) *pceltFetched = fetched;
-    return fetched == celt ? S_OK : S_FALSE;
-  }
-  HRESULT Skip(ULONG celt) override {
-    next_ = std::min<std::size_t>(items_.size(), next_ + celt);
-    return next_ < items_.size() ? S_OK : S_FALSE;
-  }
-  HRESULT Reset() override {
-    next_ = 0;
-    return S_OK;
-  }
-
- private:
-  std::shared_ptr<State> state_;
-  Node* folder_;
-  SHCONTF flags_;
-  std::vector<Node*> items_;  // as the folder held them when the listing began
-  std::size_t next_ = 0;
-};
-
-int Sign(long long v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
-
-std::string TypeOf(const Node* node) {
-  return node->folder ? std::string() : AnsiLowerCase(ExtractFileExt(node->name));
-}
-
-int CompareNames(const Node* a, const Node* b) {
-  const int folded = AnsiLowerCase(a->name).compare(AnsiLowerCase(b->name));
-  return folded != 0 ? folded : a->name.compare(b->name);
-}
-
-HRESULT CompareCode(int order) { return order < 0 ? SHELL_COMPARE_BEFORE : order > 0 ? 1 : 0; }
-
-int UsualOrder(int column, const Node* a, const Node* b) {
-  int order = 0;
-  switch (column) {
-    case 1:
-      order = a->size < b->size ? -1 : a->size > b->size ? 1 : 0;
-      break;
-    case 2:
-      order = TypeOf(a).compare(TypeOf(b));
-      break;
-    case 3:
-      order = Sign(static_cast<long long>(a->date) - b->date);
-      break;
-    default:
-      order = static_cast<int>(b->folder) - static_cast<int>(a->folder);
-  }
-  return order != 0 ? Sign(order) : Sign(CompareNames(a, b));
-}
 
 class Folder final : public ComObject<IShellFolder> {
  public:
@@ -122,7 +38,7 @@ class Folder final : public ComObject<IShellFolder> {
     if (auto hook = state_->onEnumObjects) hook(state_->Handle(node_));
     if (node_->removed) return kNotFound;
     if (FAILED(node_->enumFailure)) return node_->enumFailure;
-    *ppenum = new Enumerator(state_, node_, grfFlags);
+    *ppenum = NewEnumerator(state_, node_, grfFlags);
     return S_OK;
   }
 
@@ -146,18 +62,18 @@ class Folder final : public ComObject<IShellFolder> {
     Node* a = Resolve(*state_, node_, pidl1);
     Node* b = Resolve(*state_, node_, pidl2);
     if (a == nullptr || b == nullptr) return E_INVALIDARG;
-    if (a == b) return CompareCode(0);
+    if (a == b) return 0;
     // Compare at the first level where the two lists part.
     std::vector<Node*> pathA, pathB;
     for (Node* n = a; n != node_; n = n->parent) pathA.insert(pathA.begin(), n);
     for (Node* n = b; n != node_; n = n->parent) pathB.insert(pathB.begin(), n);
     std::size_t level = 0;
     while (level < pathA.size() && level < pathB.size() && pathA[level] == pathB[level]) ++level;
-    if (level == pathA.size()) return CompareCode(-1);  // a lies above b
-    if (level == pathB.size()) return CompareCode(1);
+    if (level == pathA.size()) return SHELL_COMPARE_BEFORE;  // a lies above b
+    if (level == pathB.size()) return 1;
     Node* x = pathA[level];
     Node* y = pathB[level];
-    const HRESULT usual = CompareCode(UsualOrder(column, x, y));
+    const HRESULT usual = UsualCompare(column, x, y);
     if (auto hook = state_->onCompare) {
       return hook(column, state_->Handle(x), state_->Handle(y), usual);
     }

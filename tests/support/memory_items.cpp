@@ -15,13 +15,13 @@ USHORT SizeAt(const BYTE* p) {
   return cb;
 }
 
+}  // namespace
+
 IMalloc& Malloc() {
   ComPtr<IMalloc> malloc;
   SHGetMalloc(malloc.Put());
   return *malloc.Get();  // the process's allocator outlives every caller
 }
-
-}  // namespace
 
 std::string PathOf(const Node* node) {
   if (node->path) return *node->path;

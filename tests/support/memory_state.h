@@ -75,6 +75,9 @@ struct State : std::enable_shared_from_this<State> {
   MemoryNode Handle(Node* node) { return MemoryNode(this, node); }
 };
 
+// The shell allocator, which every list and wide name comes from.
+IMalloc& Malloc();
+
 // Text of a node.
 std::string PathOf(const Node* node);
 SFGAOF AttributesOf(const Node* node);
@@ -94,5 +97,9 @@ std::size_t LastNameOffset(LPCITEMIDLIST pidl);
 
 // A new folder object over a folder node.
 IShellFolder* NewFolder(std::shared_ptr<State> state, Node* node);
+// A listing of the folder's children as they are now.
+IEnumIDList* NewEnumerator(std::shared_ptr<State> state, Node* folder, SHCONTF flags);
+// CompareIDs' answer for two children of one folder, before any hook.
+HRESULT UsualCompare(int column, const Node* a, const Node* b);
 
 }  // namespace memory_ns
