@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/shell_allocator.h"
+#include "shellapi/com_ptr.h"
 #include "shellapi/shell.h"
 
 namespace {
@@ -163,6 +164,35 @@ TEST_F(ItemIdList, SameItemAtLevelComparesBytes) {
   EXPECT_TRUE(SameItemAtLevel(1, View(empty_items), View(one_empty)));
   EXPECT_FALSE(SameItemAtLevel(0, nullptr, View(one_empty)));
   EXPECT_FALSE(SameItemAtLevel(0, View(list), nullptr));
+}
+
+// An allocator that gives no block, or a block one byte short.
+class FailingMalloc final : public ComObject<IMalloc> {
+ public:
+  explicit FailingMalloc(bool shortBlocks) : short_(shortBlocks) { SHGetMalloc(real_.Put()); }
+  void* Alloc(std::size_t cb) override { return short_ ? real_->Alloc(cb - 1) : nullptr; }
+  void* Realloc(void*, std::size_t) override { return nullptr; }
+  void Free(void* pv) override { real_->Free(pv); }
+  std::size_t GetSize(void* pv) override { return real_->GetSize(pv); }
+  int DidAlloc(void* pv) override { return real_->DidAlloc(pv); }
+
+ private:
+  bool short_;
+  ComPtr<IMalloc> real_;
+};
+
+TEST_F(ItemIdList, OutOfMemoryRaisesAndLeavesTheDestinationAlone) {
+  const auto source = Bytes({"ab"});
+  IMalloc* const saved = ShellAllocator;
+  for (bool shortBlocks : {false, true}) {
+    auto failing = ComPtr<IMalloc>::Adopt(new FailingMalloc(shortBlocks));
+    ShellAllocator = failing.Get();
+    LPITEMIDLIST dest = nullptr;
+    EXPECT_THROW(CopyPidl(View(source), dest), std::bad_alloc);
+    EXPECT_EQ(dest, nullptr);
+    EXPECT_THROW(ConcatPidl(kBoundFolder, View(source), View(source)), std::bad_alloc);
+    ShellAllocator = saved;
+  }
 }
 
 TEST_F(ItemIdList, AllocatorIsFilledAndGivenBackByEachControl) {
