@@ -1,0 +1,107 @@
+// The peer interface: how window-backed controls talk to their widgets.
+//
+// A back end (headless/ for tests and tools, qt/ for the desktop) is a
+// shared library that registers a factory for its TBackEnd when it is
+// loaded; a program links the back end it wants. The first call of
+// BackEnd() chooses one and keeps it for the life of the process: the one
+// installed by SetBackEnd, else the one named by NESTORA_VCL_BACKEND
+// ("qt", "headless"), else the registered one with the highest priority
+// (qt above headless). With none registered it raises an Exception.
+//
+// The controls keep all state; a peer shows it. A peer is made when the
+// control's window is created (TWinControl::CreateWnd) and reads the
+// control's state then; afterwards the control tells it of every change.
+// Input goes the other way as window messages: the back end calls
+// control.Perform(WM_LBUTTONDOWN, ...), Perform(WM_KEYDOWN, ...) and so on
+// (see vcl/messages.h for the modifier bits), and the controls react as
+// the window system's controls do. A tree peer also mirrors the node model
+// through TTreeNodesObserver and answers geometry questions; it changes no
+// model state itself except through the view's methods (Expand goes
+// through CanExpand, selection through SetSelected, label edits end with
+// TCustomTreeView::EditFinished).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shellapi/types.h"
+#include "vcl/controls.h"
+#include "vcl/graphics.h"
+#include "vcl/tree_observer.h"
+
+class TCustomTreeView;
+class TTreeNode;
+struct TTreeHit;
+
+class TWindowPeer {
+ public:
+  virtual ~TWindowPeer() = default;
+  // In the parent's client coordinates (on the screen for forms).
+  virtual void SetBounds(const TRect& bounds) = 0;
+  virtual void SetText(const std::string& text) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  // The control's Cursor property changed.
+  virtual void SetCursor(TCursor cursor) = 0;
+  // The back end moves the focus, then delivers WM_KILLFOCUS to the control
+  // that had it and WM_SETFOCUS to this one.
+  virtual void SetFocus() = 0;
+  // Where the client area's (0, 0) is on the screen.
+  virtual TPoint ClientOrigin() const = 0;
+};
+
+class TTreeViewPeer : public TWindowPeer, public TTreeNodesObserver {
+ public:
+  // TVM_SETIMAGELIST: nullptr shows no icons (nodes keep their indexes).
+  virtual void SetImageList(HIMAGELIST normal, HIMAGELIST state) = 0;
+  // ShowButtons, ShowLines, ShowRoot, Indent, ReadOnly, HideSelection or
+  // BorderStyle changed; the peer reads them from the view.
+  virtual void OptionsChanged() = 0;
+  // Opens the label editor on node (the view has allowed it). The back
+  // end later calls view.EditFinished, possibly before this returns.
+  virtual void StartEdit(TTreeNode* node) = 0;
+  // Closes an open editor without committing (its node is going).
+  virtual void CancelEdit() = 0;
+  // The node's row, or its label with textOnly, in client coordinates;
+  // an empty rectangle for a node that is not shown.
+  virtual TRect NodeRect(TTreeNode* node, bool textOnly) const = 0;
+  virtual TTreeHit HitTest(int x, int y) const = 0;
+  // Scrolls node into view (its parents are expanded already).
+  virtual void ScrollIntoView(TTreeNode* node) = 0;
+};
+
+class TBackEnd {
+ public:
+  virtual ~TBackEnd() = default;
+  virtual const char* Name() const = 0;
+
+  // A plain window (forms, panels): a top-level window when the control
+  // has no parent, else a child of the parent's window.
+  virtual std::unique_ptr<TWindowPeer> CreateWindowPeer(TWinControl& control) = 0;
+  virtual std::unique_ptr<TTreeViewPeer> CreateTreeViewPeer(TCustomTreeView& view) = 0;
+
+  // Shows the menu at the screen point and returns the chosen command
+  // identifier, 0 when the menu was dismissed. Runs its own event loop.
+  virtual int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner) = 0;
+  // A modal message box; returns the button (IDOK, IDYES, ...).
+  virtual int MessageBox(HWND owner, const std::string& text, const std::string& caption,
+                         UINT flags) = 0;
+  // The screen cursor (Screen->Cursor).
+  virtual void SetCursor(TCursor cursor) = 0;
+  // Runs the events that are waiting, then returns.
+  virtual void ProcessMessages() = 0;
+  // Runs events until quit is asked for.
+  virtual void Run() = 0;
+  // Makes Run return (Application->Terminate).
+  virtual void Quit() = 0;
+};
+
+using TBackEndFactory = std::function<std::unique_ptr<TBackEnd>()>;
+void RegisterBackEnd(const std::string& name, int priority, TBackEndFactory factory);
+// The back end in use, chosen on the first call (see above).
+TBackEnd& BackEnd();
+// The back end in use if one was chosen already; nullptr otherwise.
+TBackEnd* CurrentBackEnd();
+// Installs a back end explicitly; only before the first window exists.
+void SetBackEnd(std::unique_ptr<TBackEnd> backEnd);

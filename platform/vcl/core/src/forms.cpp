@@ -1,0 +1,98 @@
+#include "vcl/forms.h"
+
+#include "vcl/peer.h"
+
+const TClassInfo& TCustomForm::StaticClass() {
+  static const TClassInfo info =
+      TClassInfo::Make<TCustomForm>("TCustomForm", &TWinControl::StaticClass(), [](auto& b) {
+        using F = TCustomForm;
+        b.Declare("Position", &F::Position, &F::SetPosition).Default(poDesigned);
+        b.Declare("OnCreate", &F::OnCreate);
+        b.Declare("OnShow", &F::OnShow);
+        b.Declare("OnClose", &F::OnClose);
+        b.Declare("OnDestroy", &F::OnDestroy);
+      });
+  return info;
+}
+
+const TClassInfo& TForm::StaticClass() {
+  static const TClassInfo info =
+      TClassInfo::Make<TForm>("TForm", &TCustomForm::StaticClass(), [](auto& b) {
+        for (const char* name : {"Caption", "Color", "Font", "ParentFont", "Position", "Visible",
+                                 "OnCreate", "OnShow", "OnClose", "OnDestroy"}) {
+          b.Publish(name);
+        }
+        b.Publish("Visible").Default(false);
+      });
+  return info;
+}
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
+  SetVisible(false);
+  SetBounds(0, 0, 320, 240);
+  SetColor(clBtnFace);
+}
+
+TCustomForm::~TCustomForm() {
+  BeginDestroying();
+  OnDestroy(this);
+}
+
+void TCustomForm::Show() {
+  HandleNeeded();
+  const bool wasVisible = Visible();
+  SetVisible(true);
+  if (!wasVisible) DoShow();
+}
+
+void TCustomForm::DoShow() { OnShow(this); }
+
+void TCustomForm::Close() {
+  TCloseAction action = caHide;
+  OnClose(this, action);
+  if (action == caNone) return;
+  if (Application->MainForm() == this) {
+    Application->Terminate();
+  }
+  Hide();
+}
+
+void TCustomForm::WndProc(TMessage& message) {
+  if (message.Msg == WM_CLOSE) {
+    Close();
+    return;
+  }
+  TWinControl::WndProc(message);
+}
+
+void TCustomForm::DefaultHandler(TMessage& message) { TWinControl::DefaultHandler(message); }
+
+TCustomForm* GetParentForm(TControl* control) {
+  for (TControl* c = control; c; c = c->Parent()) {
+    if (auto* form = dynamic_cast<TCustomForm*>(c)) return form;
+  }
+  return nullptr;
+}
+
+std::vector<int> MessageBoxButtons(UINT flags) {
+  switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+      return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+      return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+      return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+      return {IDRETRY, IDCANCEL};
+    default:
+      return {IDOK};
+  }
+}
+
+int MessageBoxDefaultButton(UINT flags) {
+  const std::vector<int> buttons = MessageBoxButtons(flags);
+  const std::size_t index = (flags & MB_DEFMASK) >> 8;
+  return index < buttons.size() ? buttons[index] : buttons.front();
+}

@@ -1,0 +1,79 @@
+#include "vcl/graphics.h"
+
+const TTypeInfo& ColorTypeInfo() {
+  static const TTypeInfo info = TTypeInfo(TTypeKind::Integer, "TColor").WithIdents({{clScrollBar, "clScrollBar"},
+                               {clBtnFace, "clBtnFace"},
+                               {clWindow, "clWindow"},
+                               {clWindowText, "clWindowText"},
+                               {clBlack, "clBlack"},
+                               {clWhite, "clWhite"},
+                               {clNone, "clNone"},
+                               {clDefault, "clDefault"}});
+  return info;
+}
+
+const TTypeInfo& CursorTypeInfo() {
+  static const TTypeInfo info = TTypeInfo(TTypeKind::Integer, "TCursor").WithIdents({{crDefault, "crDefault"},     {crNone, "crNone"},
+                               {crArrow, "crArrow"},         {crCross, "crCross"},
+                               {crIBeam, "crIBeam"},         {crSize, "crSize"},
+                               {crSizeNESW, "crSizeNESW"},   {crSizeNS, "crSizeNS"},
+                               {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
+                               {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"},
+                               {crDrag, "crDrag"},           {crNoDrop, "crNoDrop"},
+                               {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
+                               {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},
+                               {crNo, "crNo"},               {crAppStart, "crAppStart"},
+                               {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"}});
+  return info;
+}
+
+const TClassInfo& TFont::StaticClass() {
+  static const TClassInfo info =
+      TClassInfo::Make<TFont>("TFont", &TPersistent::StaticClass(), [](auto& b) {
+        b.Property("Color", &TFont::Color, &TFont::SetColor).OfType(ColorTypeInfo());
+        b.Property("Height", &TFont::Height, &TFont::SetHeight);
+        b.Property("Name", &TFont::Name, &TFont::SetName);
+        b.Property("Style", &TFont::Style, &TFont::SetStyle).Default(TFontStyles{});
+      });
+  return info;
+}
+
+void TFont::SetName(const std::string& name) {
+  if (name == FName) return;
+  FName = name;
+  Changed();
+}
+
+void TFont::SetHeight(int height) {
+  if (height == FHeight) return;
+  FHeight = height;
+  Changed();
+}
+
+void TFont::SetColor(TColor color) {
+  if (color == FColor) return;
+  FColor = color;
+  Changed();
+}
+
+void TFont::SetStyle(TFontStyles style) {
+  if (style == FStyle) return;
+  FStyle = style;
+  Changed();
+}
+
+void TFont::Assign(const TPersistent& source) {
+  const auto* font = dynamic_cast<const TFont*>(&source);
+  if (!font) {
+    TPersistent::Assign(source);
+    return;
+  }
+  if (*font == *this) return;
+  FName = font->FName;
+  FHeight = font->FHeight;
+  FColor = font->FColor;
+  FStyle = font->FStyle;
+  Changed();
+}
+
+void TFont::Changed() { OnChange(this); }
