@@ -1,0 +1,128 @@
+#include "vcl/headless.h"
+
+#include "shellapi/menu.h"
+#include "vcl/forms.h"
+
+namespace {
+
+const bool registered = [] {
+  RegisterBackEnd("headless", 0, [] { return std::make_unique<THeadless>(); });
+  return true;
+}();
+
+}  // namespace
+
+THeadless& InstallHeadless() {
+  (void)registered;
+  auto* current = dynamic_cast<THeadless*>(CurrentBackEnd());
+  if (!current) {
+    SetBackEnd(std::make_unique<THeadless>());
+    current = static_cast<THeadless*>(CurrentBackEnd());
+  }
+  current->Reset();
+  return *current;
+}
+
+THeadless::THeadless() = default;
+THeadless::~THeadless() = default;
+
+void THeadless::Reset() {
+  FMenuAnswers.clear();
+  FMessageBoxAnswers.clear();
+  FEditAnswers.clear();
+  FMenus.clear();
+  FMessageBoxes.clear();
+  FCursors.clear();
+  FEvents.clear();
+  FProcessCalls = 0;
+  FQuit = false;
+}
+
+void THeadless::QueueMenuCommand(int command) { FMenuAnswers.push_back({command, {}}); }
+void THeadless::QueueMenuItem(const std::string& text) { FMenuAnswers.push_back({0, text}); }
+void THeadless::QueueMessageBoxAnswer(int button) { FMessageBoxAnswers.push_back(button); }
+void THeadless::QueueEditText(const std::string& text) { FEditAnswers.push_back({text, false}); }
+void THeadless::QueueEditCancel() { FEditAnswers.push_back({{}, true}); }
+
+bool THeadless::AnswersPending() const {
+  return !FMenuAnswers.empty() || !FMessageBoxAnswers.empty() || !FEditAnswers.empty();
+}
+
+std::optional<THeadless::EditAnswer> THeadless::TakeEditAnswer() {
+  if (FEditAnswers.empty()) return std::nullopt;
+  EditAnswer answer = FEditAnswers.front();
+  FEditAnswers.pop_front();
+  return answer;
+}
+
+int THeadless::TrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner) {
+  MenuShown shown{{}, {}, x, y, flags, owner, 0};
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    shown.Texts.push_back(GetMenuText(menu, i));
+    shown.Commands.push_back(GetMenuItemID(menu, i));
+  }
+  if (!FMenuAnswers.empty()) {
+    const MenuAnswer answer = FMenuAnswers.front();
+    FMenuAnswers.pop_front();
+    shown.Answer = answer.Command;
+    if (!answer.Text.empty()) {
+      shown.Answer = 0;
+      for (std::size_t i = 0; i < shown.Texts.size(); ++i) {
+        if (shown.Texts[i] == answer.Text && shown.Commands[i] != static_cast<UINT>(-1)) {
+          shown.Answer = static_cast<int>(shown.Commands[i]);
+          break;
+        }
+      }
+    }
+  }
+  FMenus.push_back(shown);
+  return shown.Answer;
+}
+
+int THeadless::MessageBox(HWND owner, const std::string& text, const std::string& caption,
+                          UINT flags) {
+  int answer = MessageBoxDefaultButton(flags);
+  if (!FMessageBoxAnswers.empty()) {
+    answer = FMessageBoxAnswers.front();
+    FMessageBoxAnswers.pop_front();
+  }
+  FMessageBoxes.push_back({text, caption, flags, owner, answer});
+  return answer;
+}
+
+void THeadless::SetCursor(TCursor cursor) {
+  FCursor = cursor;
+  FCursors.push_back(cursor);
+}
+
+void THeadless::Post(std::function<void()> event) { FEvents.push_back(std::move(event)); }
+
+void THeadless::ProcessMessages() {
+  ++FProcessCalls;
+  // What was waiting when the call began; events posted meanwhile wait for
+  // the next call, so a handler that posts again cannot loop forever.
+  std::size_t waiting = FEvents.size();
+  while (waiting-- > 0 && !FEvents.empty()) {
+    std::function<void()> event = std::move(FEvents.front());
+    FEvents.pop_front();
+    event();
+  }
+}
+
+void THeadless::Run() {
+  FQuit = false;
+  while (!FQuit && !FEvents.empty()) ProcessMessages();
+}
+
+void THeadless::MoveFocus(HWND to) {
+  if (to == FFocus) return;
+  HWND from = FFocus;
+  FFocus = to;
+  if (from) SendMessage(from, WM_KILLFOCUS, reinterpret_cast<WPARAM>(to), 0);
+  if (to) SendMessage(to, WM_SETFOCUS, reinterpret_cast<WPARAM>(from), 0);
+}
+
+void THeadless::WindowGone(HWND hwnd) {
+  if (FFocus == hwnd) FFocus = nullptr;
+}
