@@ -15,7 +15,7 @@ TEST(TStringList, EditsKeepOrderAndIndexes) {
   list.Insert(list.Count(), "e");
   EXPECT_EQ(list.Text(), "a\nb\nc\nd\ne");
   list.Delete(1);
-  list[0] = "A";
+  list[0].assign(1, 'A');  // assigning "A" trips a false -Wrestrict in GCC 12
   EXPECT_EQ(list.Strings(0), "A");
   EXPECT_EQ(list.Count(), 4);
   std::string joined;
