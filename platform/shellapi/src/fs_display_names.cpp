@@ -95,45 +95,31 @@ HRESULT FsFolder::ParseDisplayName(HWND, IBindCtx*, LPWSTR pszDisplayName, ULONG
 
   UniqueFd dir = OpenSelf();
   if (!dir) return HResultFromErrno(errno);
-  LPITEMIDLIST result = nullptr;
+  OwnedList result;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     std::string name;
     struct stat st;
     if (!FindEntry(dir.get(), parts[i], &name, &st)) {
-      FreeItems(result);
-      return IsEntryName(parts[i]) ? HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)
-                                   : HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+      return HRESULT_FROM_WIN32(IsEntryName(parts[i]) ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_NAME);
     }
     const bool folder = S_ISDIR(st.st_mode);
     if (i + 1 < parts.size()) {
-      if (!folder) {
-        FreeItems(result);
-        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-      }
+      if (!folder) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
       UniqueFd next(openat(dir.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-      if (!next) {
-        const int err = errno;
-        FreeItems(result);
-        return HResultFromErrno(err);
-      }
+      if (!next) return HResultFromErrno(errno);
       dir = std::move(next);
     }
-    LPITEMIDLIST item = MakeFsItem(name, folder);
-    LPITEMIDLIST joined = item != nullptr ? JoinItems(result, item) : nullptr;
-    FreeItems(item);
-    FreeItems(result);
-    if (joined == nullptr) return E_OUTOFMEMORY;
-    result = joined;
+    OwnedList item(MakeFsItem(name, folder));
+    if (!item) return E_OUTOFMEMORY;
+    result.reset(ConcatLists(result.get(), item.get()));
+    if (!result) return E_OUTOFMEMORY;
   }
   if (pdwAttributes != nullptr && *pdwAttributes != 0) {
-    LPCITEMIDLIST items[] = {result};
-    if (HRESULT hr = GetAttributesOf(1, items, pdwAttributes); FAILED(hr)) {
-      FreeItems(result);
-      return hr;
-    }
+    LPCITEMIDLIST items[] = {result.get()};
+    if (HRESULT hr = GetAttributesOf(1, items, pdwAttributes); FAILED(hr)) return hr;
   }
   if (pchEaten != nullptr) *pchEaten = static_cast<ULONG>(wide.size());
-  *ppidl = result;
+  *ppidl = result.release();
   return S_OK;
 }
 

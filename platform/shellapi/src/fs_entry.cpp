@@ -144,8 +144,8 @@ bool HasSubfolder(const std::string& path, const FsEntry& entry, const FsFolderC
   return ListingHoldsFolder(path.c_str());
 }
 
-std::unordered_set<std::string> ReadHiddenList(int dirfd) {
-  std::unordered_set<std::string> names;
+NameSet ReadHiddenList(int dirfd) {
+  NameSet names;
   const int fd = openat(dirfd, ".hidden", O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return names;
   struct stat st;

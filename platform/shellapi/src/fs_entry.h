@@ -52,8 +52,15 @@ bool UserMay(const FsFolderContext& ctx, const FsEntry& entry, int right);
 // system keeps them, a short listing elsewhere, and remote mounts say yes.
 bool HasSubfolder(const std::string& path, const FsEntry& entry, const FsFolderContext& ctx);
 
+// Sets and maps of names that can be asked with a string_view.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+
 // The names listed in the folder's ".hidden" file, one a line.
-std::unordered_set<std::string> ReadHiddenList(int dirfd);
+NameSet ReadHiddenList(int dirfd);
 
 inline bool IsDotName(std::string_view name) { return !name.empty() && name[0] == '.'; }
 

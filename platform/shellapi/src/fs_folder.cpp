@@ -43,9 +43,9 @@ ComPtr<FsFolder> FsFolder::Child(std::string_view name) const {
 }
 
 HRESULT FsFolder::ParentOfLast(LPCITEMIDLIST pidl, ComPtr<FsFolder>* parent, LPCITEMIDLIST* last) {
-  if (IsEmptyList(pidl)) return E_INVALIDARG;
+  if (IsEmptyIdList(pidl)) return E_INVALIDARG;
   ComPtr<FsFolder> folder = ComPtr<FsFolder>::Share(this);
-  for (; !IsSingleItem(pidl); pidl = NextItem(pidl)) {
+  for (; !HasOneItem(pidl); pidl = RestOf(pidl)) {
     if (!IsFsItem(pidl)) return E_INVALIDARG;
     folder = folder->Child(FsItemName(pidl));
   }
@@ -68,14 +68,17 @@ std::shared_ptr<const FsFolderContext> FsFolder::Context() {
   return context_;
 }
 
-bool FsFolder::IsHiddenName(std::string_view name) {
-  if (IsDotName(name)) return true;
+std::shared_ptr<const NameSet> FsFolder::HiddenList() {
   std::lock_guard lock(mutex_);
   if (!hidden_list_) {
     UniqueFd fd = OpenSelf();
-    hidden_list_ = fd ? ReadHiddenList(fd.get()) : std::unordered_set<std::string>{};
+    hidden_list_ = std::make_shared<const NameSet>(fd ? ReadHiddenList(fd.get()) : NameSet{});
   }
-  return hidden_list_->find(std::string(name)) != hidden_list_->end();
+  return hidden_list_;
+}
+
+bool FsFolder::IsHiddenName(std::string_view name) {
+  return IsDotName(name) || HiddenList()->count(name) != 0;
 }
 
 HRESULT FsFolder::Lookup(std::string_view name, Record* out, bool* fresh) {
@@ -107,25 +110,31 @@ void FsFolder::Forget(std::string_view name) {
   if (auto it = records_.find(name); it != records_.end()) records_.erase(it);
 }
 
-void FsFolder::ReplaceRecords(RecordMap records, std::shared_ptr<const FsFolderContext> context,
-                              SHCONTF flags) {
+std::uint32_t FsFolder::BeginListing(std::shared_ptr<const FsFolderContext> context,
+                                     std::shared_ptr<const NameSet> hidden_list) {
   std::lock_guard lock(mutex_);
-  for (auto& [name, old] : records_) {
-    const bool looked_at =
-        (old.entry.is_dir ? (flags & SHCONTF_FOLDERS) != 0 : (flags & SHCONTF_NONFOLDERS) != 0) &&
-        (!old.hidden || (flags & SHCONTF_INCLUDEHIDDEN) != 0);
-    if (!looked_at) records.emplace(name, old);
-  }
-  records_ = std::move(records);
   context_ = std::move(context);
+  hidden_list_ = std::move(hidden_list);
+  return ++listings_;
+}
+
+void FsFolder::EndListing(std::uint32_t listing, SHCONTF flags) {
+  std::lock_guard lock(mutex_);
+  for (auto it = records_.begin(); it != records_.end();) {
+    const Record& r = it->second;
+    const bool looked_for =
+        (r.entry.is_dir ? (flags & SHCONTF_FOLDERS) != 0 : (flags & SHCONTF_NONFOLDERS) != 0) &&
+        (!r.hidden || (flags & SHCONTF_INCLUDEHIDDEN) != 0);
+    it = looked_for && r.listing < listing ? records_.erase(it) : std::next(it);
+  }
 }
 
 HRESULT FsFolder::BindToObject(LPCITEMIDLIST pidl, IBindCtx*, REFIID riid, void** ppv) {
   if (ppv == nullptr) return E_POINTER;
   *ppv = nullptr;
-  if (IsEmptyList(pidl)) return E_INVALIDARG;
+  if (IsEmptyIdList(pidl)) return E_INVALIDARG;
   ComPtr<FsFolder> folder = ComPtr<FsFolder>::Share(this);
-  for (; !IsEmptyList(pidl); pidl = NextItem(pidl)) {
+  for (; !IsEmptyIdList(pidl); pidl = RestOf(pidl)) {
     if (!IsFsItem(pidl)) return E_INVALIDARG;
     const std::string_view name = FsItemName(pidl);
     struct stat st;

@@ -5,11 +5,9 @@
 
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "folder_base.h"
 #include "fs_entry.h"
@@ -37,14 +35,13 @@ class FsFolder final : public NamespaceFolder {
 
  private:
   // What the folder learned of one entry, by listing or by a stat.
+  friend class FsEnum;
+
   struct Record {
     FsEntry entry;
     bool hidden = false;
     signed char has_subfolder = -1;  // not yet known
-  };
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    std::uint32_t listing = 0;       // the latest listing that saw the entry; 0 for none
   };
   using RecordMap = std::unordered_map<std::string, Record, NameHash, std::equal_to<>>;
 
@@ -61,12 +58,15 @@ class FsFolder final : public NamespaceFolder {
   HRESULT Lookup(std::string_view name, Record* out, bool* fresh = nullptr);
   void Remember(std::string_view name, const Record& record);
   void Forget(std::string_view name);
-  // Takes a new listing's records and context in place of the old ones; old
-  // records of entries the listing did not look at (flags) are kept.
-  void ReplaceRecords(RecordMap records, std::shared_ptr<const FsFolderContext> context,
-                      SHCONTF flags);
+  // A listing starts with what it read of the folder and gets its number.
+  std::uint32_t BeginListing(std::shared_ptr<const FsFolderContext> context,
+                             std::shared_ptr<const NameSet> hidden_list);
+  // A listing that read the whole folder forgets the entries of the kinds it
+  // looked for (flags) that it did not see.
+  void EndListing(std::uint32_t listing, SHCONTF flags);
   std::shared_ptr<const FsFolderContext> Context();
   bool IsHiddenName(std::string_view name);
+  std::shared_ptr<const NameSet> HiddenList();
 
   // The attributes of one item of this folder, of those asked for.
   HRESULT AttributesOf(LPCITEMIDLIST item, SFGAOF asked, SFGAOF* out);
@@ -76,7 +76,8 @@ class FsFolder final : public NamespaceFolder {
   std::mutex mutex_;
   RecordMap records_;
   std::shared_ptr<const FsFolderContext> context_;
-  std::optional<std::unordered_set<std::string>> hidden_list_;
+  std::shared_ptr<const NameSet> hidden_list_;  // read when first needed
+  std::uint32_t listings_ = 0;
 };
 
 }  // namespace shellns
