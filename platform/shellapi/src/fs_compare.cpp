@@ -12,6 +12,11 @@ enum Column : LPARAM { kNameColumn = 0, kSizeColumn = 1, kTypeColumn = 2, kDateC
 
 HRESULT Answer(int order) { return order < 0 ? SHELL_COMPARE_BEFORE : order > 0 ? 1 : 0; }
 
+std::string_view ExtensionOf(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos || dot == 0 ? std::string_view{} : name.substr(dot + 1);
+}
+
 template <class T>
 int Order(const T& a, const T& b) {
   return a < b ? -1 : b < a ? 1 : 0;
@@ -42,6 +47,8 @@ HRESULT FsFolder::CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST p
     }
   } else if (order == 0 && column == kTypeColumn && !folder1) {
     order = TypeNameForFile(name1).compare(TypeNameForFile(name2));
+    // Types without a name of their own ("unknown") still group by extension.
+    if (order == 0) order = NaturalCompare(ExtensionOf(name1), ExtensionOf(name2));
   }
   if (order == 0) order = NaturalCompare(name1, name2);
   if (order != 0) return Answer(order);

@@ -92,6 +92,9 @@ HRESULT FsFolder::ParseDisplayName(HWND, IBindCtx*, LPWSTR pszDisplayName, ULONG
   if (!path) return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
   const std::vector<std::string> parts = SplitPath(*path);
   if (parts.empty()) return E_INVALIDARG;
+  for (const std::string& part : parts) {
+    if (part == "." || part == "..") return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+  }
 
   UniqueFd dir = OpenSelf();
   if (!dir) return HResultFromErrno(errno);
@@ -100,7 +103,7 @@ HRESULT FsFolder::ParseDisplayName(HWND, IBindCtx*, LPWSTR pszDisplayName, ULONG
     std::string name;
     struct stat st;
     if (!FindEntry(dir.get(), parts[i], &name, &st)) {
-      return HRESULT_FROM_WIN32(IsEntryName(parts[i]) ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_NAME);
+      return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     }
     const bool folder = S_ISDIR(st.st_mode);
     if (i + 1 < parts.size()) {
