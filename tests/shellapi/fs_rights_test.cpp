@@ -74,7 +74,9 @@ TEST_F(FsRights, RightsOfTheUserShowInTheAttributes) {
   MakeDir("open");
   ASSERT_EQ(chmod(Path("open").c_str(), 0777), 0);
   MakeFile("open/theirs.txt");
-  if (geteuid() == 0) ASSERT_EQ(chown(Path("open/theirs.txt").c_str(), kNobody, kNobody), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(Path("open/theirs.txt").c_str(), kNobody, kNobody), 0);
+  }
   AsUnprivileged([&]() -> std::string {
     auto folder = Folder();
     const auto attributes = [](IShellFolder* f, const char16_t* name) {
