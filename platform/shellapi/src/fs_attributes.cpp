@@ -1,6 +1,5 @@
-// Attributes come from what the listing learned; only VALIDATE and a first
-// HASSUBFOLDER question touch the disk again.
-#include <fcntl.h>
+// Attributes come from the entry's one stat; only VALIDATE after that and a
+// first HASSUBFOLDER question touch the disk again.
 #include <unistd.h>
 
 #include "fs_errors.h"
@@ -28,19 +27,13 @@ HRESULT FsFolder::GetAttributesOf(UINT cidl, LPCITEMIDLIST* apidl, SFGAOF* rgfIn
 
 HRESULT FsFolder::AttributesOf(LPCITEMIDLIST item, SFGAOF asked, SFGAOF* out) {
   const std::string_view name = FsItemName(item);
-  Record record;
-  bool fresh = false;
-  if (HRESULT hr = Lookup(name, &record, &fresh); FAILED(hr)) return hr;
-  if ((asked & SFGAO_VALIDATE) != 0 && !fresh &&
-      faccessat(AT_FDCWD, HostPathOf(name).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0) {
-    const int err = errno;
-    if (err == ENOENT) Forget(name);
-    return HResultFromErrno(err);
-  }
-  const auto context = Context();
-  if (!context) return HResultFromErrno(errno);
+  std::lock_guard lock(mutex_);
+  Record* record = StatedLocked(name, (asked & SFGAO_VALIDATE) != 0);
+  if (record == nullptr) return HResultFromErrno(errno);
+  const FsFolderContext* context = ContextLocked();
+  if (context == nullptr) return HResultFromErrno(errno);
   const FsFolderContext& ctx = *context;
-  const FsEntry& e = record.entry;
+  const FsEntry& e = record->entry;
 
   SFGAOF a = SFGAO_FILESYSTEM | SFGAO_CANLINK;
   const bool writable = UserMay(ctx, e, W_OK);
@@ -50,7 +43,7 @@ HRESULT FsFolder::AttributesOf(LPCITEMIDLIST item, SFGAOF asked, SFGAOF* out) {
   }
   if (e.is_link) a |= SFGAO_LINK;
   if (!writable) a |= SFGAO_READONLY;
-  if (record.hidden) a |= SFGAO_GHOSTED;
+  if (record->hidden) a |= SFGAO_GHOSTED;
   if (!e.broken && UserMay(ctx, e, R_OK)) a |= SFGAO_CANCOPY;
   // In a sticky folder (/tmp) only owners may unlink.
   const bool may_unlink = ctx.folder_writable && (!ctx.folder_sticky || ctx.euid == 0 ||
@@ -58,11 +51,8 @@ HRESULT FsFolder::AttributesOf(LPCITEMIDLIST item, SFGAOF asked, SFGAOF* out) {
   if (may_unlink) a |= SFGAO_CANRENAME | SFGAO_CANDELETE | SFGAO_CANMOVE;
 
   if ((asked & SFGAO_HASSUBFOLDER) != 0 && e.is_dir) {
-    if (record.has_subfolder < 0) {
-      record.has_subfolder = HasSubfolder(HostPathOf(name), e, ctx) ? 1 : 0;
-      Remember(name, record);
-    }
-    if (record.has_subfolder > 0) a |= SFGAO_HASSUBFOLDER;
+    if (record->has_subfolder < 0) record->has_subfolder = HasSubfolder(HostPathOf(name), e, ctx);
+    if (record->has_subfolder > 0) a |= SFGAO_HASSUBFOLDER;
   }
   *out = a & asked;
   return S_OK;

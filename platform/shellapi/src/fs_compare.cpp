@@ -1,5 +1,7 @@
 // Order of items: folders first in every column, then the column's value,
 // then the names in natural order.
+#include <cstdint>
+
 #include "fs_folder_object.h"
 #include "fs_icons.h"
 #include "fs_items.h"
@@ -34,17 +36,15 @@ HRESULT FsFolder::CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST p
   int order = Order(!folder1, !folder2);
   const LPARAM column = lParam & SHCIDS_COLUMNMASK;
   if (order == 0 && (column == kSizeColumn || column == kDateColumn)) {
-    Record r1, r2;
-    const bool known1 = SUCCEEDED(Lookup(name1, &r1)), known2 = SUCCEEDED(Lookup(name2, &r2));
-    if (column == kSizeColumn) {
-      order = Order(known1 ? r1.entry.size : -1, known2 ? r2.entry.size : -1);
-    } else {
-      const auto when = [](bool known, const Record& r) {
-        return known ? std::pair(r.entry.mtime.tv_sec, r.entry.mtime.tv_nsec)
-                     : std::pair<time_t, long>(0, 0);
-      };
-      order = Order(when(known1, r1), when(known2, r2));
-    }
+    // Entries that are gone sort as empty and old.
+    const auto value = [&](std::string_view name) {
+      const Record* r = StatedLocked(name, false);
+      if (r == nullptr) return std::pair<std::int64_t, std::int64_t>(-1, 0);
+      if (column == kSizeColumn) return std::pair<std::int64_t, std::int64_t>(r->entry.size, 0);
+      return std::pair<std::int64_t, std::int64_t>(r->entry.mtime.tv_sec, r->entry.mtime.tv_nsec);
+    };
+    std::lock_guard lock(mutex_);
+    order = Order(value(name1), value(name2));
   } else if (order == 0 && column == kTypeColumn && !folder1) {
     order = TypeNameForFile(name1).compare(TypeNameForFile(name2));
     // Types without a name of their own ("unknown") still group by extension.

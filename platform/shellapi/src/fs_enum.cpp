@@ -1,6 +1,7 @@
 // Listing: entries are read as they are asked for, so that a look for the
-// first item costs one entry; one stat per entry at most, and what the stats
-// said stays with the folder for the questions that follow.
+// first item costs one entry. readdir's word on an entry's type is taken as
+// it stands; only links, and entries of file systems that do not say, are
+// stated here. The entry's one stat comes with the first question about it.
 #include <dirent.h>
 #include <fcntl.h>
 
@@ -24,13 +25,15 @@ bool IsSelfOrParent(const char* name) {
 
 class FsEnum final : public ComObject<IEnumIDList> {
  public:
-  FsEnum(ComPtr<FsFolder> folder, DirPtr dir, SHCONTF flags, std::uint32_t listing,
+  FsEnum(ComPtr<FsFolder> folder, DirPtr dir, SHCONTF flags,
          std::shared_ptr<const NameSet> hidden_list)
       : folder_(std::move(folder)),
         dir_(std::move(dir)),
         flags_(flags),
-        listing_(listing),
-        hidden_list_(std::move(hidden_list)) {}
+        hidden_list_(std::move(hidden_list)),
+        listing_(folder_->BeginListing(flags, dir_.get(), hidden_list_)) {}
+
+  ~FsEnum() override { folder_->EndListing(*listing_); }
 
   HRESULT Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
     if (rgelt == nullptr) return E_POINTER;
@@ -74,7 +77,6 @@ class FsEnum final : public ComObject<IEnumIDList> {
  private:
   // The next entry the flags ask for: S_OK, S_FALSE at the end, or a failure.
   HRESULT ReadOne(const dirent** out, bool* folder) {
-    const int dfd = dirfd(dir_.get());
     const bool want_folders = (flags_ & SHCONTF_FOLDERS) != 0;
     const bool want_files = (flags_ & SHCONTF_NONFOLDERS) != 0;
     const bool want_hidden = (flags_ & SHCONTF_INCLUDEHIDDEN) != 0;
@@ -83,30 +85,24 @@ class FsEnum final : public ComObject<IEnumIDList> {
       const dirent* e = readdir(dir_.get());
       if (e == nullptr) {
         if (errno != 0) return HResultFromErrno(errno);
-        if (!ended_) folder_->EndListing(listing_, flags_);
-        ended_ = true;
+        folder_->CompleteListing(*listing_);
         return S_FALSE;
       }
       if (IsSelfOrParent(e->d_name)) continue;
       const std::string_view name(e->d_name);
-      const bool hidden = IsDotName(name) || hidden_list_->count(name) != 0;
-      if (hidden && !want_hidden) continue;
-      // Entries that readdir already shows to be unwanted cost no stat.
-      if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK &&
-          !(e->d_type == DT_DIR ? want_folders : want_files)) {
-        continue;
-      }
       FsFolder::Record record;
-      record.hidden = hidden;
-      record.listing = listing_;
-      if (!StatEntry(dfd, e->d_name, e->d_type, &record.entry)) {
-        if (errno == ENOENT) continue;  // gone meanwhile
-        // Listed but not searchable: readdir's word is all there is.
-        record.entry = FsEntry{};
+      record.hidden = IsDotName(name) || (!hidden_list_->empty() && hidden_list_->count(name));
+      if (record.hidden && !want_hidden) continue;
+      record.listing = listing_->number;
+      if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) {
         record.entry.is_dir = e->d_type == DT_DIR;
+      } else if (StatEntry(dirfd(dir_.get()), e->d_name, e->d_type, &record.entry)) {
+        record.stated = true;
+      } else if (errno == ENOENT) {
+        continue;  // gone meanwhile
       }
       if (!(record.entry.is_dir ? want_folders : want_files)) continue;
-      folder_->Remember(name, record);
+      folder_->AddToListing(*listing_, name, record);
       *out = e;
       *folder = record.entry.is_dir;
       return S_OK;
@@ -116,9 +112,8 @@ class FsEnum final : public ComObject<IEnumIDList> {
   const ComPtr<FsFolder> folder_;
   const DirPtr dir_;
   const SHCONTF flags_;
-  const std::uint32_t listing_;
   const std::shared_ptr<const NameSet> hidden_list_;
-  bool ended_ = false;
+  const std::shared_ptr<FsFolder::Listing> listing_;
 };
 
 HRESULT FsFolder::EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) {
@@ -126,15 +121,12 @@ HRESULT FsFolder::EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) {
   *ppenum = nullptr;
   UniqueFd fd = OpenSelf();
   if (!fd) return HResultFromErrno(errno);
-  auto context = std::make_shared<FsFolderContext>();
-  if (!ReadFolderContext(fd.get(), context.get())) return HResultFromErrno(errno);
   auto hidden_list = std::make_shared<const NameSet>(ReadHiddenList(fd.get()));
   DirPtr dir(fdopendir(fd.get()));
   if (!dir) return HResultFromErrno(errno);
   (void)fd.Release();  // the stream owns it now
-  const std::uint32_t listing = BeginListing(std::move(context), hidden_list);
-  *ppenum = new FsEnum(ComPtr<FsFolder>::Share(this), std::move(dir), grfFlags, listing,
-                       std::move(hidden_list));
+  *ppenum =
+      new FsEnum(ComPtr<FsFolder>::Share(this), std::move(dir), grfFlags, std::move(hidden_list));
   return S_OK;
 }
 

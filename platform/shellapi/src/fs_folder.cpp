@@ -1,6 +1,5 @@
 #include "fs_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -55,80 +54,6 @@ HRESULT FsFolder::ParentOfLast(LPCITEMIDLIST pidl, ComPtr<FsFolder>* parent, LPC
   return S_OK;
 }
 
-std::shared_ptr<const FsFolderContext> FsFolder::Context() {
-  {
-    std::lock_guard lock(mutex_);
-    if (context_) return context_;
-  }
-  auto context = std::make_shared<FsFolderContext>();
-  UniqueFd fd = OpenSelf();
-  if (!fd || !ReadFolderContext(fd.get(), context.get())) return nullptr;
-  std::lock_guard lock(mutex_);
-  if (!context_) context_ = std::move(context);
-  return context_;
-}
-
-std::shared_ptr<const NameSet> FsFolder::HiddenList() {
-  std::lock_guard lock(mutex_);
-  if (!hidden_list_) {
-    UniqueFd fd = OpenSelf();
-    hidden_list_ = std::make_shared<const NameSet>(fd ? ReadHiddenList(fd.get()) : NameSet{});
-  }
-  return hidden_list_;
-}
-
-bool FsFolder::IsHiddenName(std::string_view name) {
-  return IsDotName(name) || HiddenList()->count(name) != 0;
-}
-
-HRESULT FsFolder::Lookup(std::string_view name, Record* out, bool* fresh) {
-  if (fresh != nullptr) *fresh = false;
-  {
-    std::lock_guard lock(mutex_);
-    if (auto it = records_.find(name); it != records_.end()) {
-      *out = it->second;
-      return S_OK;
-    }
-  }
-  if (fresh != nullptr) *fresh = true;
-  Record record;
-  const std::string path = HostPathOf(name);
-  if (!StatEntry(AT_FDCWD, path.c_str(), DT_UNKNOWN, &record.entry)) return HResultFromErrno(errno);
-  record.hidden = IsHiddenName(name);
-  Remember(name, record);
-  *out = record;
-  return S_OK;
-}
-
-void FsFolder::Remember(std::string_view name, const Record& record) {
-  std::lock_guard lock(mutex_);
-  records_.insert_or_assign(std::string(name), record);
-}
-
-void FsFolder::Forget(std::string_view name) {
-  std::lock_guard lock(mutex_);
-  if (auto it = records_.find(name); it != records_.end()) records_.erase(it);
-}
-
-std::uint32_t FsFolder::BeginListing(std::shared_ptr<const FsFolderContext> context,
-                                     std::shared_ptr<const NameSet> hidden_list) {
-  std::lock_guard lock(mutex_);
-  context_ = std::move(context);
-  hidden_list_ = std::move(hidden_list);
-  return ++listings_;
-}
-
-void FsFolder::EndListing(std::uint32_t listing, SHCONTF flags) {
-  std::lock_guard lock(mutex_);
-  for (auto it = records_.begin(); it != records_.end();) {
-    const Record& r = it->second;
-    const bool looked_for =
-        (r.entry.is_dir ? (flags & SHCONTF_FOLDERS) != 0 : (flags & SHCONTF_NONFOLDERS) != 0) &&
-        (!r.hidden || (flags & SHCONTF_INCLUDEHIDDEN) != 0);
-    it = looked_for && r.listing < listing ? records_.erase(it) : std::next(it);
-  }
-}
-
 HRESULT FsFolder::BindToObject(LPCITEMIDLIST pidl, IBindCtx*, REFIID riid, void** ppv) {
   if (ppv == nullptr) return E_POINTER;
   *ppv = nullptr;
@@ -155,7 +80,8 @@ std::string FsFolder::IconName(LPCITEMIDLIST child, bool open) {
   const std::string_view name = FsItemName(child);
   {
     std::lock_guard lock(mutex_);
-    if (auto it = records_.find(name); it != records_.end() && it->second.entry.broken) {
+    // Links are stated while listing, so a broken one is known without a look.
+    if (const Record* r = FindLocked(name); r != nullptr && r->stated && r->entry.broken) {
       return kBrokenLinkIcon;
     }
   }

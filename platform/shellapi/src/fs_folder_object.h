@@ -1,13 +1,17 @@
 // The object behind CreateFsFolder. Its methods live in files by concern:
-// listing (fs_enum.cpp), attributes (fs_attributes.cpp), names
-// (fs_display_names.cpp), order (fs_compare.cpp), renaming (fs_rename.cpp).
+// what it learned of its entries (fs_records.cpp), listing (fs_enum.cpp),
+// attributes (fs_attributes.cpp), names (fs_display_names.cpp), order
+// (fs_compare.cpp), renaming (fs_rename.cpp).
 #pragma once
+
+#include <dirent.h>
 
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "folder_base.h"
 #include "fs_entry.h"
@@ -34,16 +38,37 @@ class FsFolder final : public NamespaceFolder {
   std::string IconName(LPCITEMIDLIST child, bool open) override;
 
  private:
-  // What the folder learned of one entry, by listing or by a stat.
   friend class FsEnum;
 
+  // What the folder learned of one entry. Listing notes readdir's word; the
+  // one stat of the entry comes with the first question that needs it.
   struct Record {
-    FsEntry entry;
+    FsEntry entry;  // only is_dir until stated
+    bool stated = false;
     bool hidden = false;
     signed char has_subfolder = -1;  // not yet known
     std::uint32_t listing = 0;       // the latest listing that saw the entry; 0 for none
   };
   using RecordMap = std::unordered_map<std::string, Record, NameHash, std::equal_to<>>;
+
+  // One run of an enumerator over the folder. Its entries join the folder's
+  // map only when a question is about another entry than the newest, which
+  // is the one the tree asks about while listing.
+  struct Listing {
+    struct Entry {
+      std::uint32_t offset;  // of the name in names
+      std::uint32_t length;
+      Record record;
+    };
+    std::uint32_t number = 0;
+    SHCONTF flags = 0;
+    std::string names;
+    std::vector<Entry> entries;
+    std::size_t indexed = 0;  // entries already in the map
+    bool complete = false;    // readdir came to the end
+    bool pruned = false;
+    DIR* dir = nullptr;  // owned by the enumerator; null once it has gone
+  };
 
   std::string HostPathOf(std::string_view name) const;
   std::string WindowsPathOf(std::string_view name) const;
@@ -53,20 +78,27 @@ class FsFolder final : public NamespaceFolder {
   // Walks every item but the last; *last is the last item.
   HRESULT ParentOfLast(LPCITEMIDLIST pidl, ComPtr<FsFolder>* parent, LPCITEMIDLIST* last);
 
-  // What the folder knows of an entry, learned now if it was never listed;
-  // *fresh tells which.
-  HRESULT Lookup(std::string_view name, Record* out, bool* fresh = nullptr);
-  void Remember(std::string_view name, const Record& record);
-  void Forget(std::string_view name);
-  // A listing starts with what it read of the folder and gets its number.
-  std::uint32_t BeginListing(std::shared_ptr<const FsFolderContext> context,
-                             std::shared_ptr<const NameSet> hidden_list);
-  // A listing that read the whole folder forgets the entries of the kinds it
-  // looked for (flags) that it did not see.
-  void EndListing(std::uint32_t listing, SHCONTF flags);
-  std::shared_ptr<const FsFolderContext> Context();
-  bool IsHiddenName(std::string_view name);
-  std::shared_ptr<const NameSet> HiddenList();
+  // Listings (called by FsEnum).
+  std::shared_ptr<Listing> BeginListing(SHCONTF flags, DIR* dir,
+                                        std::shared_ptr<const NameSet> hidden_list);
+  void AddToListing(Listing& listing, std::string_view name, const Record& record);
+  void CompleteListing(Listing& listing);
+  void EndListing(Listing& listing);  // the enumerator is going
+
+  // The rest holds mutex_. The pointers stay valid while it is held and no
+  // other of these is called.
+  Record* FindLocked(std::string_view name);
+  // The entry's record with its stat done, checked to exist when validate;
+  // nullptr with errno set when the entry is gone or cannot be read.
+  Record* StatedLocked(std::string_view name, bool validate);
+  void ForgetLocked(std::string_view name);
+  void IndexLocked();
+  bool IsHiddenLocked(std::string_view name);
+  const FsFolderContext* ContextLocked();
+  // Runs an *at call on the entry: through the listing's open folder while
+  // there is one, else by its full path.
+  template <class F>
+  int AtEntryLocked(std::string_view name, F&& call);
 
   // The attributes of one item of this folder, of those asked for.
   HRESULT AttributesOf(LPCITEMIDLIST item, SFGAOF asked, SFGAOF* out);
@@ -75,9 +107,10 @@ class FsFolder final : public NamespaceFolder {
   const std::string windows_path_;
   std::mutex mutex_;
   RecordMap records_;
-  std::shared_ptr<const FsFolderContext> context_;
-  std::shared_ptr<const NameSet> hidden_list_;  // read when first needed
+  std::shared_ptr<Listing> listing_;  // the latest
   std::uint32_t listings_ = 0;
+  std::shared_ptr<const FsFolderContext> context_;  // read when first needed after a listing
+  std::shared_ptr<const NameSet> hidden_list_;      // read when first needed
 };
 
 }  // namespace shellns

@@ -59,19 +59,14 @@ HRESULT FsFolder::SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName, SHGD
       err != 0) {
     return HResultFromErrno(err);
   }
-  Record record;
-  bool known = false;
   {
     std::lock_guard lock(mutex_);
-    if (auto it = records_.find(old_name); it != records_.end()) {
-      record = it->second;
-      known = true;
-      records_.erase(it);
+    if (const Record* known = FindLocked(old_name)) {
+      Record record = *known;
+      ForgetLocked(old_name);
+      record.hidden = IsHiddenLocked(*new_name);
+      records_.insert_or_assign(*new_name, record);
     }
-  }
-  if (known) {
-    record.hidden = IsHiddenName(*new_name);
-    Remember(*new_name, record);
   }
   if (ppidlOut == nullptr) return S_OK;
   *ppidlOut = MakeFsItem(*new_name, KindOf(pidl) == kFsFolderItem);

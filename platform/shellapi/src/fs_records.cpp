@@ -1,0 +1,153 @@
+// What a file-system folder learned of its entries. The tree asks about each
+// item right after the enumerator hands it out, so the newest entry of the
+// latest listing is found without a map; the map is built when a question
+// is about any other.
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "fs_folder_object.h"
+
+namespace shellns {
+
+std::shared_ptr<FsFolder::Listing> FsFolder::BeginListing(
+    SHCONTF flags, DIR* dir, std::shared_ptr<const NameSet> hidden_list) {
+  std::lock_guard lock(mutex_);
+  IndexLocked();  // what the previous listing found so far
+  auto listing = std::make_shared<Listing>();
+  listing->number = ++listings_;
+  listing->flags = flags;
+  listing->dir = dir;
+  listing_ = listing;
+  context_ = nullptr;  // rights may have changed since
+  hidden_list_ = std::move(hidden_list);
+  return listing;
+}
+
+void FsFolder::AddToListing(Listing& listing, std::string_view name, const Record& record) {
+  std::lock_guard lock(mutex_);
+  if (&listing != listing_.get()) return;  // a newer listing took over
+  listing.entries.push_back({static_cast<std::uint32_t>(listing.names.size()),
+                             static_cast<std::uint32_t>(name.size()), record});
+  listing.names += name;
+}
+
+void FsFolder::CompleteListing(Listing& listing) {
+  std::lock_guard lock(mutex_);
+  listing.complete = true;
+}
+
+void FsFolder::EndListing(Listing& listing) {
+  std::lock_guard lock(mutex_);
+  listing.dir = nullptr;
+}
+
+FsFolder::Record* FsFolder::FindLocked(std::string_view name) {
+  if (listing_ && listing_->indexed < listing_->entries.size()) {
+    Listing::Entry& newest = listing_->entries.back();
+    if (std::string_view(listing_->names).substr(newest.offset, newest.length) == name) {
+      return &newest.record;
+    }
+  }
+  IndexLocked();
+  auto it = records_.find(name);
+  return it == records_.end() ? nullptr : &it->second;
+}
+
+void FsFolder::IndexLocked() {
+  if (!listing_) return;
+  Listing& l = *listing_;
+  const std::string_view names(l.names);
+  for (; l.indexed < l.entries.size(); ++l.indexed) {
+    const Listing::Entry& e = l.entries[l.indexed];
+    records_.insert_or_assign(std::string(names.substr(e.offset, e.length)), e.record);
+  }
+  if (!l.complete || l.pruned) return;
+  // A whole listing knows which entries of the kinds it looked for are gone.
+  for (auto it = records_.begin(); it != records_.end();) {
+    const Record& r = it->second;
+    const bool looked_for =
+        (r.entry.is_dir ? (l.flags & SHCONTF_FOLDERS) != 0 : (l.flags & SHCONTF_NONFOLDERS) != 0) &&
+        (!r.hidden || (l.flags & SHCONTF_INCLUDEHIDDEN) != 0);
+    it = looked_for && r.listing < l.number ? records_.erase(it) : std::next(it);
+  }
+  l.pruned = true;
+  l.entries = {};  // all in the map now
+  l.names = {};
+  l.indexed = 0;
+}
+
+void FsFolder::ForgetLocked(std::string_view name) {
+  IndexLocked();
+  if (auto it = records_.find(name); it != records_.end()) records_.erase(it);
+}
+
+template <class F>
+int FsFolder::AtEntryLocked(std::string_view name, F&& call) {
+  if (listing_ && listing_->dir != nullptr && name.size() <= NAME_MAX) {
+    char z[NAME_MAX + 1];
+    std::memcpy(z, name.data(), name.size());
+    z[name.size()] = 0;
+    return call(dirfd(listing_->dir), z);
+  }
+  const std::string path = HostPathOf(name);
+  return call(AT_FDCWD, path.c_str());
+}
+
+FsFolder::Record* FsFolder::StatedLocked(std::string_view name, bool validate) {
+  Record* r = FindLocked(name);
+  if (r != nullptr && r->stated) {
+    if (!validate || AtEntryLocked(name, [](int fd, const char* z) {
+                       return faccessat(fd, z, F_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW);
+                     }) == 0) {
+      return r;
+    }
+  } else {
+    // The one stat of the entry; it shows the entry exists as well.
+    FsEntry entry;
+    if (AtEntryLocked(name, [&](int fd, const char* z) {
+          return StatEntry(fd, z, DT_UNKNOWN, &entry) ? 0 : -1;
+        }) == 0) {
+      if (r == nullptr) {
+        Record fresh;
+        fresh.hidden = IsHiddenLocked(name);
+        r = &records_.insert_or_assign(std::string(name), fresh).first->second;
+      }
+      r->entry = entry;
+      r->stated = true;
+      r->has_subfolder = -1;
+      return r;
+    }
+  }
+  const int err = errno;
+  if (err == ENOENT) ForgetLocked(name);
+  errno = err;
+  return nullptr;
+}
+
+bool FsFolder::IsHiddenLocked(std::string_view name) {
+  if (IsDotName(name)) return true;
+  if (!hidden_list_) {
+    UniqueFd fd = OpenSelf();
+    hidden_list_ = std::make_shared<const NameSet>(fd ? ReadHiddenList(fd.get()) : NameSet{});
+  }
+  return !hidden_list_->empty() && hidden_list_->count(name) != 0;
+}
+
+const FsFolderContext* FsFolder::ContextLocked() {
+  if (!context_) {
+    auto context = std::make_shared<FsFolderContext>();
+    if (listing_ && listing_->dir != nullptr) {
+      if (!ReadFolderContext(dirfd(listing_->dir), context.get())) return nullptr;
+    } else {
+      UniqueFd fd = OpenSelf();
+      if (!fd || !ReadFolderContext(fd.get(), context.get())) return nullptr;
+    }
+    context_ = std::move(context);
+  }
+  return context_.get();
+}
+
+}  // namespace shellns
