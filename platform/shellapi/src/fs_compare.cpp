@@ -27,7 +27,7 @@ int Order(const T& a, const T& b) {
 }  // namespace
 
 HRESULT FsFolder::CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST pidl2) {
-  const bool empty1 = IsEmptyIdList(pidl1), empty2 = IsEmptyIdList(pidl2);
+  const bool empty1 = IsEmptyList(pidl1), empty2 = IsEmptyList(pidl2);
   if (empty1 || empty2) return Answer(Order(!empty1, !empty2));
   if (!IsFsItem(pidl1) || !IsFsItem(pidl2)) return E_INVALIDARG;
   const std::string_view name1 = FsItemName(pidl1), name2 = FsItemName(pidl2);
@@ -54,9 +54,9 @@ HRESULT FsFolder::CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST p
   if (order != 0) return Answer(order);
 
   // The same item here: the rest of the lists decide.
-  LPCITEMIDLIST rest1 = RestOf(pidl1), rest2 = RestOf(pidl2);
-  if (IsEmptyIdList(rest1) || IsEmptyIdList(rest2)) {
-    return Answer(Order(!IsEmptyIdList(rest1), !IsEmptyIdList(rest2)));
+  LPCITEMIDLIST rest1 = NextItem(pidl1), rest2 = NextItem(pidl2);
+  if (IsEmptyList(rest1) || IsEmptyList(rest2)) {
+    return Answer(Order(!IsEmptyList(rest1), !IsEmptyList(rest2)));
   }
   return Child(name1)->CompareIDs(lParam, rest1, rest2);
 }

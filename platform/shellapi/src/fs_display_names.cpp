@@ -8,6 +8,7 @@
 #include "fs_folder_object.h"
 #include "fs_items.h"
 #include "fs_names.h"
+#include "item_lists.h"
 #include "shellapi/shell.h"
 
 namespace shellns {
@@ -114,7 +115,7 @@ HRESULT FsFolder::ParseDisplayName(HWND, IBindCtx*, LPWSTR pszDisplayName, ULONG
     }
     OwnedList item(MakeFsItem(name, folder));
     if (!item) return E_OUTOFMEMORY;
-    result.reset(ConcatLists(result.get(), item.get()));
+    result.reset(JoinItems(result.get(), item.get()));
     if (!result) return E_OUTOFMEMORY;
   }
   if (pdwAttributes != nullptr && *pdwAttributes != 0) {

@@ -52,7 +52,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
       rgelt[got++] = pidl;
     }
     if (FAILED(hr)) {
-      for (ULONG i = 0; i < got; ++i) ListFree()(std::exchange(rgelt[i], nullptr));
+      for (ULONG i = 0; i < got; ++i) FreeItems(std::exchange(rgelt[i], nullptr));
       got = 0;
     }
     if (pceltFetched != nullptr) *pceltFetched = got;

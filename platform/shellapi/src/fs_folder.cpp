@@ -42,9 +42,9 @@ ComPtr<FsFolder> FsFolder::Child(std::string_view name) const {
 }
 
 HRESULT FsFolder::ParentOfLast(LPCITEMIDLIST pidl, ComPtr<FsFolder>* parent, LPCITEMIDLIST* last) {
-  if (IsEmptyIdList(pidl)) return E_INVALIDARG;
+  if (IsEmptyList(pidl)) return E_INVALIDARG;
   ComPtr<FsFolder> folder = ComPtr<FsFolder>::Share(this);
-  for (; !HasOneItem(pidl); pidl = RestOf(pidl)) {
+  for (; !IsSingleItem(pidl); pidl = NextItem(pidl)) {
     if (!IsFsItem(pidl)) return E_INVALIDARG;
     folder = folder->Child(FsItemName(pidl));
   }
@@ -57,9 +57,9 @@ HRESULT FsFolder::ParentOfLast(LPCITEMIDLIST pidl, ComPtr<FsFolder>* parent, LPC
 HRESULT FsFolder::BindToObject(LPCITEMIDLIST pidl, IBindCtx*, REFIID riid, void** ppv) {
   if (ppv == nullptr) return E_POINTER;
   *ppv = nullptr;
-  if (IsEmptyIdList(pidl)) return E_INVALIDARG;
+  if (IsEmptyList(pidl)) return E_INVALIDARG;
   ComPtr<FsFolder> folder = ComPtr<FsFolder>::Share(this);
-  for (; !IsEmptyIdList(pidl); pidl = RestOf(pidl)) {
+  for (; !IsEmptyList(pidl); pidl = NextItem(pidl)) {
     if (!IsFsItem(pidl)) return E_INVALIDARG;
     const std::string_view name = FsItemName(pidl);
     struct stat st;

@@ -1,47 +1,65 @@
 #include "fs_items.h"
 
-#include <cstring>
-
 #include "shellapi/shell.h"
 
 namespace shellns {
 namespace {
 
-std::string_view RawName(LPCITEMIDLIST pidl) {
-  return {reinterpret_cast<const char*>(pidl->mkid.abID + 1),
-          static_cast<std::size_t>(pidl->mkid.cb - 3)};
+IMalloc* Allocator() {
+  static IMalloc* malloc = [] {
+    IMalloc* m = nullptr;
+    SHGetMalloc(&m);
+    return m;
+  }();
+  return malloc;
+}
+
+std::size_t ListBytes(LPCITEMIDLIST pidl) {
+  std::size_t n = 0;
+  for (auto p = pidl; !IsEmptyList(p); p = NextItem(p)) n += p->mkid.cb;
+  return n;
 }
 
 }  // namespace
 
-bool IsFsItem(LPCITEMIDLIST pidl) {
-  const BYTE kind = KindOf(pidl);
-  return (kind == kFsFolderItem || kind == kFsFileItem) && IsEntryName(RawName(pidl));
-}
-
-std::string_view FsItemName(LPCITEMIDLIST pidl) {
-  return IsFsItem(pidl) ? RawName(pidl) : std::string_view{};
-}
-
-// Listing makes one of these per entry: written in place, with no buffer
-// between.
 LPITEMIDLIST MakeFsItem(std::string_view name, bool folder) {
-  static IMalloc* const malloc = [] {
-    IMalloc* m = nullptr;
-    SHGetMalloc(&m);  // the process's allocator is never released
-    return m;
-  }();
   const std::size_t cb = 3 + name.size();
   if (cb > 0xFFFF) return nullptr;
-  auto* bytes = static_cast<BYTE*>(malloc->Alloc(cb + 2));
+  auto* bytes = static_cast<BYTE*>(Allocator()->Alloc(cb + 2));
   if (bytes == nullptr) return nullptr;
-  const USHORT cb16 = static_cast<USHORT>(cb);
-  std::memcpy(bytes, &cb16, 2);
+  bytes[0] = static_cast<BYTE>(cb & 0xFF);
+  bytes[1] = static_cast<BYTE>(cb >> 8);
   bytes[2] = folder ? kFsFolderItem : kFsFileItem;
   std::memcpy(bytes + 3, name.data(), name.size());
   bytes[cb] = 0;
   bytes[cb + 1] = 0;
   return reinterpret_cast<LPITEMIDLIST>(bytes);
+}
+
+LPITEMIDLIST CloneFirstItem(LPCITEMIDLIST pidl) {
+  const std::size_t cb = IsEmptyList(pidl) ? 0 : pidl->mkid.cb;
+  auto* bytes = static_cast<BYTE*>(Allocator()->Alloc(cb + 2));
+  if (bytes == nullptr) return nullptr;
+  if (cb != 0) std::memcpy(bytes, pidl, cb);
+  bytes[cb] = 0;
+  bytes[cb + 1] = 0;
+  return reinterpret_cast<LPITEMIDLIST>(bytes);
+}
+
+LPITEMIDLIST JoinItems(LPCITEMIDLIST first, LPCITEMIDLIST rest) {
+  const std::size_t a = ListBytes(first);
+  const std::size_t b = ListBytes(rest);
+  auto* bytes = static_cast<BYTE*>(Allocator()->Alloc(a + b + 2));
+  if (bytes == nullptr) return nullptr;
+  if (a != 0) std::memcpy(bytes, first, a);
+  if (b != 0) std::memcpy(bytes + a, rest, b);
+  bytes[a + b] = 0;
+  bytes[a + b + 1] = 0;
+  return reinterpret_cast<LPITEMIDLIST>(bytes);
+}
+
+void FreeItems(LPITEMIDLIST pidl) {
+  if (pidl != nullptr) Allocator()->Free(pidl);
 }
 
 }  // namespace shellns

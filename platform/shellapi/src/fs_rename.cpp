@@ -37,7 +37,7 @@ HRESULT FsFolder::SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName, SHGD
                             LPITEMIDLIST* ppidlOut) {
   if (ppidlOut != nullptr) *ppidlOut = nullptr;
   if (pszName == nullptr) return E_INVALIDARG;
-  if (!HasOneItem(pidl)) {
+  if (!IsSingleItem(pidl)) {
     ComPtr<FsFolder> parent;
     LPCITEMIDLIST last = nullptr;
     if (HRESULT hr = ParentOfLast(pidl, &parent, &last); FAILED(hr)) return hr;
@@ -52,7 +52,7 @@ HRESULT FsFolder::SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName, SHGD
   // Handing back the name as it was shown changes nothing.
   if (*new_name == old_name || *new_name == EscapeName(old_name, /*for_parsing=*/false)) {
     if (ppidlOut == nullptr) return S_OK;
-    *ppidlOut = AllocList({reinterpret_cast<const char*>(pidl), pidl->mkid.cb});
+    *ppidlOut = CloneFirstItem(pidl);
     return *ppidlOut != nullptr ? S_OK : E_OUTOFMEMORY;
   }
   if (int err = RenameNoReplace(HostPathOf(old_name).c_str(), HostPathOf(*new_name).c_str());
