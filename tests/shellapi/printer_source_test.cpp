@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "fake_print_server.h"
 #include "xdg_home_fixture.h"
 
 namespace {
@@ -60,6 +61,24 @@ TEST_F(PrinterSourceTest, ServerThatNeverAnswersIsGivenUp) {
   const auto start = Clock::now();
   EXPECT_TRUE(shellns::ReadPrinters().empty());
   EXPECT_LT(Clock::now() - start, kPatience);
+}
+
+TEST_F(PrinterSourceTest, ListsTheServersDestinationsWithTheDefaultFlagged) {
+  FakePrintServer server({{"lab", "Lab printer", "Room 2"}, {"office", "Office", "Hall"}},
+                         "office");
+  SetEnv("CUPS_SERVER", server.Address());
+  auto printers = shellns::ReadPrinters();
+  std::vector<std::string> names;
+  for (const auto& p : printers) names.push_back(p.name);
+  ASSERT_GE(printers.size(), 2u);
+  auto lab = std::find(names.begin(), names.end(), "lab") - names.begin();
+  auto office = std::find(names.begin(), names.end(), "office") - names.begin();
+  ASSERT_LT(lab, static_cast<long>(printers.size()));
+  ASSERT_LT(office, static_cast<long>(printers.size()));
+  EXPECT_FALSE(printers[lab].is_default);
+  EXPECT_EQ(printers[lab].info, "Lab printer");
+  EXPECT_EQ(printers[lab].location, "Room 2");
+  EXPECT_TRUE(printers[office].is_default);
 }
 
 }  // namespace
