@@ -1,4 +1,4 @@
-// The home Trash (freedesktop.org Trash specification 1.0): what lies in
+// The home Trash as the freedesktop.org Trash layout 1.0 keeps it: what lies in
 // Trash/files, described by the matching Trash/info/NAME.trashinfo.
 #pragma once
 
