@@ -1,4 +1,5 @@
-// The bookmarks parser on arbitrary text. Seeds: tests/fuzz/corpus/bookmarks.
+// The bookmarks parser on arbitrary text. Seeds in tests/fuzz/corpus/bookmarks;
+// run on a copy of them, as libFuzzer adds what it finds to the folder it is given.
 #include <cstdint>
 #include <cstdlib>
 

@@ -1,4 +1,5 @@
-// The mount table parser on arbitrary text. Seeds: tests/fuzz/corpus/mountinfo.
+// The mount table parser on arbitrary text. Seeds in tests/fuzz/corpus/mountinfo;
+// run on a copy of them, as libFuzzer adds what it finds to the folder it is given.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
