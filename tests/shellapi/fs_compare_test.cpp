@@ -104,6 +104,23 @@ TEST_F(FsCompare, ColumnsWorkForItemsNeverListed) {
   EXPECT_EQ(folder->CompareIDs(0, a.get(), a.get()), 0);
 }
 
+TEST_F(FsCompare, SizesAreThoseTheListingLearned) {
+  MakeFile("a", "12");
+  MakeFile("b", "1");
+  auto folder = Folder();
+  std::vector<Pidl> items = List(folder.Get(), SHCONTF_NONFOLDERS);
+  for (const Pidl& p : items) {
+    LPCITEMIDLIST item = p.get();
+    SFGAOF attributes = SFGAO_FILESYSTEM;
+    ASSERT_EQ(folder->GetAttributesOf(1, &item, &attributes), S_OK);
+  }
+  MakeFile("b", "12345");  // grows after the listing: the folder goes by what it saw
+  Pidl a = Parse(folder.Get(), u"a"), b = Parse(folder.Get(), u"b");
+  EXPECT_EQ(folder->CompareIDs(1, a.get(), b.get()), 1);
+  auto fresh = Folder();
+  EXPECT_EQ(fresh->CompareIDs(1, a.get(), b.get()), SHELL_COMPARE_BEFORE);
+}
+
 TEST_F(FsCompare, DeeperListsCompareLevelByLevel) {
   MakeDir("sub");
   MakeFile("sub/x10");

@@ -117,7 +117,7 @@ TEST_F(FsRename, ItemDeeperDownIsRenamedInItsOwnFolder) {
   Pidl out;
   ASSERT_EQ(Rename(folder.Get(), u"sub\\a", u"b", &out), S_OK);
   EXPECT_TRUE(Exists("sub/b"));
-  EXPECT_EQ(out.get()->mkid.cb, 4u);  // a one-item list relative to sub
+  EXPECT_EQ(DisplayName(folder.Get(), out.get(), SHGDN_FORPARSING), "C:\\fixture\\sub\\b");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Order of items: folders first in every column, then the column's value,
-// then the names in natural order.
+// Order of items: folders first in every column, then the column's value
+// (folders have no size or type of their own), then the names in natural
+// order.
 #include <cstdint>
 
 #include "fs_folder_object.h"
@@ -35,7 +36,7 @@ HRESULT FsFolder::CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST p
 
   int order = Order(!folder1, !folder2);
   const LPARAM column = lParam & SHCIDS_COLUMNMASK;
-  if (order == 0 && (column == kSizeColumn || column == kDateColumn)) {
+  if (order == 0 && ((column == kSizeColumn && !folder1) || column == kDateColumn)) {
     // Entries that are gone sort as empty and old.
     const auto value = [&](std::string_view name) {
       const Record* r = StatedLocked(name, false);

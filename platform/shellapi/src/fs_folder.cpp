@@ -76,6 +76,12 @@ HRESULT FsFolder::GetUIObjectOf(HWND, UINT, LPCITEMIDLIST*, REFIID, UINT*, void*
 }
 
 std::string FsFolder::IconName(LPCITEMIDLIST child, bool open) {
+  if (!IsSingleItem(child)) {
+    ComPtr<FsFolder> parent;
+    LPCITEMIDLIST last = nullptr;
+    return SUCCEEDED(ParentOfLast(child, &parent, &last)) ? parent->IconName(last, open)
+                                                          : kBrokenLinkIcon;
+  }
   if (KindOf(child) == kFsFolderItem) return open ? "folder-open" : "folder";
   const std::string_view name = FsItemName(child);
   {

@@ -9,6 +9,7 @@
 #include "fs_folder_object.h"
 #include "fs_items.h"
 #include "fs_names.h"
+#include "item_lists.h"
 
 namespace shellns {
 namespace {
@@ -41,7 +42,17 @@ HRESULT FsFolder::SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName, SHGD
     ComPtr<FsFolder> parent;
     LPCITEMIDLIST last = nullptr;
     if (HRESULT hr = ParentOfLast(pidl, &parent, &last); FAILED(hr)) return hr;
-    return parent->SetNameOf(hwnd, last, pszName, uFlags, ppidlOut);
+    LPITEMIDLIST item = nullptr;
+    if (HRESULT hr = parent->SetNameOf(hwnd, last, pszName, uFlags, ppidlOut ? &item : nullptr);
+        FAILED(hr)) {
+      return hr;
+    }
+    OwnedList renamed(item);
+    if (ppidlOut == nullptr) return S_OK;
+    // Relative to this folder, as the item came.
+    OwnedList path(CopyListPrefix(pidl, last));
+    *ppidlOut = path ? JoinItems(path.get(), renamed.get()) : nullptr;
+    return *ppidlOut != nullptr ? S_OK : E_OUTOFMEMORY;
   }
   if (!IsFsItem(pidl)) return E_INVALIDARG;
   const std::string_view old_name = FsItemName(pidl);
