@@ -8,6 +8,7 @@ TTreeNodes::TTreeNodes(TCustomTreeView* owner)
 TTreeNodes::~TTreeNodes() {
   for (TTreeNode* child : FRoot->FChildren) FreeSubtree(child);
   FRoot->FChildren.clear();
+  FCount = 0;
 }
 
 TTreeNode* TTreeNodes::GetFirstNode() const { return FRoot->GetFirstChild(); }
@@ -128,7 +129,10 @@ void TTreeNodes::DeleteRange(TTreeNode* parent, int first, int last) {
     for (std::size_t i = static_cast<std::size_t>(from); i < siblings.size(); ++i) {
       siblings[i]->FIndex = static_cast<int>(i);
     }
-    for (std::size_t i = runStart; i < tops.size(); ++i) tops[i]->FParent = nullptr;
+    for (std::size_t i = runStart; i < tops.size(); ++i) {
+      tops[i]->FParent = nullptr;
+      for (TTreeNode* n = tops[i]; n; n = n->GetNext()) --FCount;  // GetNext stays inside a detached subtree
+    }
     Notify([&](TTreeNodesObserver& o) { o.NodesRemoved(shownParent, from, to); });
     for (std::size_t i = runStart; i < tops.size(); ++i) FreeSubtree(tops[i]);
     tops.resize(runStart);
@@ -139,7 +143,6 @@ void TTreeNodes::FreeSubtree(TTreeNode* node) {
   for (TTreeNode* child : node->FChildren) FreeSubtree(child);
   node->FChildren.clear();
   NodeGone(node);
-  --FCount;
   delete node;
 }
 

@@ -101,9 +101,10 @@ void THeadless::Post(std::function<void()> event) { FEvents.push_back(std::move(
 void THeadless::ProcessMessages() {
   ++FProcessCalls;
   // What was waiting when the call began; events posted meanwhile wait for
-  // the next call, so a handler that posts again cannot loop forever.
+  // the next call, so a handler that posts again cannot loop forever. Once
+  // quit is asked for, nothing more runs.
   std::size_t waiting = FEvents.size();
-  while (waiting-- > 0 && !FEvents.empty()) {
+  while (waiting-- > 0 && !FEvents.empty() && !FQuit) {
     std::function<void()> event = std::move(FEvents.front());
     FEvents.pop_front();
     event();

@@ -5,7 +5,7 @@
 // is what a form description stores.
 #pragma once
 
-#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,6 +16,9 @@
 #include "vcl/sysutils.h"
 
 class TObject;
+
+// A number no other lambda binding of the process has.
+std::uint64_t NextEventIdentity();
 
 // An event of any signature; TEvent<...> is the typed view of it.
 class TMethod {
@@ -76,8 +79,8 @@ class TEvent {
              !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
              std::is_invocable_r_v<void, F&, Args...>)
   TEvent(F fn, const void* data = nullptr, std::string name = {}) {
-    static std::atomic<unsigned long long> next{1};
-    Make(Function(std::move(fn)), data, "#" + std::to_string(next++), std::move(name));
+    Make(Function(std::move(fn)), data, "#" + std::to_string(NextEventIdentity()),
+         std::move(name));
   }
 
   // The typed view of a stored method; an unassigned method gives an
