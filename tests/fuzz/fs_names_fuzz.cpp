@@ -1,0 +1,37 @@
+// Entry names on arbitrary bytes: every shown form is valid text, the forms
+// for parsing lead back to the bytes, and the natural order is an order.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "fs_names.h"
+#include "natural_compare.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  for (bool for_parsing : {false, true}) {
+    const std::string shown = shellns::EscapeName(bytes, for_parsing);
+    Check(shellns::IsValidUtf8(shown));
+    const auto wide = shellns::Utf8ToUtf16(shown);
+    Check(wide.has_value());
+    Check(shellns::Utf16ToUtf8(*wide) == shown);
+    if (for_parsing) Check(shown.find('\\') == std::string::npos);
+    if (shown != bytes) Check(shellns::UnescapeName(shown) == std::string(bytes));
+  }
+  const std::string_view a = bytes.substr(0, size / 2), b = bytes.substr(size / 2);
+  const int ab = Sign(shellns::NaturalCompare(a, b));
+  Check(ab == -Sign(shellns::NaturalCompare(b, a)));
+  Check((ab == 0) == (a == b));
+  return 0;
+}
