@@ -22,8 +22,8 @@ class TWindowedTree : public TCustomTreeView {
   void CreateWnd() override {
     TCustomTreeView::CreateWnd();
     ++created;
-    if (onCreate) SendMessage(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL,
-                              reinterpret_cast<LPARAM>(onCreate));
+    if (onCreate)
+      SendMessage(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(onCreate));
   }
 };
 

@@ -1,3 +1,5 @@
+#include "vcl/properties.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "vcl/headless.h"
 #include "vcl/loading.h"
 #include "vcl/menus.h"
-#include "vcl/properties.h"
 #include "vcl/tree_view.h"
 
 enum TMode { md_One, md_Two, md_Three };
@@ -54,8 +55,8 @@ class TSampleView : public TCustomTreeView {
 };
 
 const TClassInfo& TSampleView::StaticClass() {
-  static const TClassInfo info = TClassInfo::Make<TSampleView>(
-      "TSampleView", &TCustomTreeView::StaticClass(), [](auto& b) {
+  static const TClassInfo info =
+      TClassInfo::Make<TSampleView>("TSampleView", &TCustomTreeView::StaticClass(), [](auto& b) {
         using V = TSampleView;
         b.Property("About", &V::FAbout).Stored(false);
         b.Property("Dir", &V::Dir, &V::SetDir);
@@ -119,11 +120,11 @@ Strings PublishedNames(const TClassInfo& cls) {
 }
 
 TEST_F(PropertiesTest, BasesComeFirstThenTheClassInItsOwnOrder) {
-  const Strings expected{"Name",  "Tag",      "Left",        "Top",           "Width",
-                         "Height", "Cursor",  "Hint",        "HelpContext",   "About",
-                         "Dir",   "Mode",     "Flags",       "Menu",          "OnThing",
-                         "Lines", "ShowButtons", "HideSelection", "Align",    "OnChange",
-                         "Font",  "ParentFont", "Color",     "TabOrder",      "Visible"};
+  const Strings expected{"Name",   "Tag",         "Left",          "Top",         "Width",
+                         "Height", "Cursor",      "Hint",          "HelpContext", "About",
+                         "Dir",    "Mode",        "Flags",         "Menu",        "OnThing",
+                         "Lines",  "ShowButtons", "HideSelection", "Align",       "OnChange",
+                         "Font",   "ParentFont",  "Color",         "TabOrder",    "Visible"};
   EXPECT_EQ(PublishedNames(TSampleView::StaticClass()), expected);
   // What a base only declares stays hidden until a class publishes it.
   EXPECT_EQ(TSampleView::StaticClass().FindProperty("ShowLines"), nullptr);
@@ -183,7 +184,6 @@ struct TextCase {
 };
 void PrintTo(const TextCase& c, std::ostream* os) { *os << c.property << "=" << c.text; }
 
-
 class PropertyText : public PropertiesTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(PropertyText, RoundTrips) {
@@ -195,18 +195,14 @@ TEST_P(PropertyText, RoundTrips) {
 INSTANTIATE_TEST_SUITE_P(
     Properties, PropertyText,
     ::testing::Values(TextCase{"Mode", "md_Two", "md_Two"},
-                      TextCase{"Mode", "MD_THREE", "md_Three"},
-                      TextCase{"Flags", "[]", "[]"},
+                      TextCase{"Mode", "MD_THREE", "md_Three"}, TextCase{"Flags", "[]", "[]"},
                       TextCase{"Flags", "[TF_C,TF_A]", "[TF_A,TF_C]"},
                       TextCase{"Flags", " [ TF_B , TF_C ] ", "[TF_B,TF_C]"},
                       TextCase{"Align", "alClient", "alClient"},
                       TextCase{"Cursor", "crHourGlass", "crHourGlass"},
-                      TextCase{"Cursor", "-11", "crHourGlass"},
-                      TextCase{"Cursor", "5", "5"},
-                      TextCase{"Color", "clWindow", "clWindow"},
-                      TextCase{"Tag", "-7", "-7"},
-                      TextCase{"Visible", "false", "False"},
-                      TextCase{"Dir", "C:\\x y", "C:\\x y"},
+                      TextCase{"Cursor", "-11", "crHourGlass"}, TextCase{"Cursor", "5", "5"},
+                      TextCase{"Color", "clWindow", "clWindow"}, TextCase{"Tag", "-7", "-7"},
+                      TextCase{"Visible", "false", "False"}, TextCase{"Dir", "C:\\x y", "C:\\x y"},
                       TextCase{"Lines", "*.exe\n*.txt", "*.exe\n*.txt"}));
 
 struct BadText {
@@ -214,7 +210,6 @@ struct BadText {
   const char* text;
 };
 void PrintTo(const BadText& c, std::ostream* os) { *os << c.property << "=" << c.text; }
-
 
 class PropertyBadText : public PropertiesTest, public ::testing::WithParamInterface<BadText> {};
 
@@ -247,7 +242,7 @@ TEST_F(PropertiesTest, TypedValuesOfTheWrongKindAreRefused) {
   EXPECT_THROW(SetPropValue(*view, "Menu", static_cast<TComponent*>(&form)), EPropertyError);
   EXPECT_THROW(SetPropValue(*view, "Nonsense", true), EPropertyError);
   EXPECT_THROW(SetPropValue(*view, "Font", static_cast<TPersistent*>(view->Font())),
-               EPropertyError);  // read-only
+               EPropertyError);                                          // read-only
   EXPECT_EQ(GetPropValue(*view, "Flags"), TPropValue(std::int64_t{1}));  // bit 0: TF_A
 }
 
@@ -293,6 +288,86 @@ TEST_F(PropertiesTest, LoadingSetsThroughTheSettersWhileReading) {
   EXPECT_EQ(view->Mode(), md_Three);
   EXPECT_EQ(view->Menu(), menu);
   EXPECT_FALSE(view->Loading());
+}
+
+// The tree-view and control properties a shell tree shows, in its order:
+// each must be declared by a base, and the nine of component and control
+// come first.
+TEST(TreeViewProperties, EveryOneADerivedTreeShowsIsDeclared) {
+  static const char* const kShown[] = {"ShowButtons",
+                                       "BorderStyle",
+                                       "DragCursor",
+                                       "ShowLines",
+                                       "ShowRoot",
+                                       "StateImages",
+                                       "ReadOnly",
+                                       "RightClickSelect",
+                                       "DragMode",
+                                       "HideSelection",
+                                       "Indent",
+                                       "OnEditing",
+                                       "OnEdited",
+                                       "OnExpanding",
+                                       "OnExpanded",
+                                       "OnCollapsing",
+                                       "OnCompare",
+                                       "OnCollapsed",
+                                       "OnChanging",
+                                       "OnChange",
+                                       "OnDeletion",
+                                       "OnGetImageIndex",
+                                       "OnGetSelectedIndex",
+                                       "Align",
+                                       "Enabled",
+                                       "Font",
+                                       "Color",
+                                       "ParentColor",
+                                       "ParentCtl3D",
+                                       "Ctl3D",
+                                       "TabOrder",
+                                       "TabStop",
+                                       "Visible",
+                                       "OnClick",
+                                       "OnEnter",
+                                       "OnExit",
+                                       "OnDragDrop",
+                                       "OnDragOver",
+                                       "OnStartDrag",
+                                       "OnEndDrag",
+                                       "OnMouseDown",
+                                       "OnMouseMove",
+                                       "OnMouseUp",
+                                       "OnDblClick",
+                                       "OnKeyDown",
+                                       "OnKeyPress",
+                                       "OnKeyUp",
+                                       "ParentFont",
+                                       "ParentShowHint",
+                                       "ShowHint"};
+  static const TClassInfo shown =
+      TClassInfo::Make<TCustomTreeView>("TShownTree", &TCustomTreeView::StaticClass(), [](auto& b) {
+        for (const char* name : kShown) b.Publish(name);
+        b.Publish("HideSelection").Default(false);
+        b.Publish("TabStop").Default(true);
+        b.Publish("Color").Default(clWindow);
+      });
+  const Strings names = PublishedNames(shown);
+  ASSERT_EQ(names.size(), 9u + std::size(kShown));
+  EXPECT_EQ(
+      Strings(names.begin(), names.begin() + 9),
+      (Strings{"Name", "Tag", "Left", "Top", "Width", "Height", "Cursor", "Hint", "HelpContext"}));
+  // Publishing again moved these three to the end.
+  EXPECT_EQ(Strings(names.end() - 3, names.end()), (Strings{"HideSelection", "TabStop", "Color"}));
+
+  InstallHeadless();
+  TCustomTreeView tree(nullptr);
+  // A new tree view holds the values the declared defaults name.
+  for (const char* name :
+       {"ShowButtons", "BorderStyle", "DragCursor", "ShowLines", "ShowRoot", "ReadOnly",
+        "RightClickSelect", "DragMode", "Align", "Enabled", "ParentColor", "ParentCtl3D", "Visible",
+        "ParentFont", "ParentShowHint", "TabStop", "Color"}) {
+    EXPECT_FALSE(shown.FindProperty(name)->IsStored(tree)) << name;
+  }
 }
 
 // ---- Events --------------------------------------------------------------

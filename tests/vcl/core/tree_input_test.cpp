@@ -74,7 +74,6 @@ struct KeyCase {
 };
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
-
 class TreeKeys : public TreeInputTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(TreeKeys, MoveAndExpandAsTheWindowSystemsTree) {

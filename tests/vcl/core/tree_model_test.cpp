@@ -13,8 +13,8 @@ TEST_F(TreeTest, AddingPlacesNodesWhereAsked) {
   Nodes().AddChildFirst(root, "a");
   Nodes().AddChild(root, "d");
   Nodes().Insert(root->GetLastChild(), "c");
-  Nodes().Add(b, "e");        // last sibling of b
-  Nodes().AddFirst(b, "_");   // first sibling of b
+  Nodes().Add(b, "e");       // last sibling of b
+  Nodes().AddFirst(b, "_");  // first sibling of b
   TTreeNode* deep = Nodes().AddChild(b, "b1");
 
   EXPECT_EQ(Children(root), (Strings{"_", "a", "b", "c", "d", "e"}));
@@ -74,9 +74,7 @@ struct SelectionCase {
 };
 void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
 
-
-class SelectionMovesOff : public TreeTest,
-                          public ::testing::WithParamInterface<SelectionCase> {};
+class SelectionMovesOff : public TreeTest, public ::testing::WithParamInterface<SelectionCase> {};
 
 // root ( a ( a1 a2 ) b c ( c1 ) )
 TTreeNode* Find(TTreeNodes& nodes, const std::string& text) {

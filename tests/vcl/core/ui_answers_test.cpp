@@ -126,18 +126,17 @@ struct BoxCase {
 };
 void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
-
 class MessageBoxDefaults : public UiTest, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(MessageBoxDefaults, WithoutAnAnswerTheDefaultButtonIsPressed) {
-  EXPECT_EQ(Application->MessageBox("text", "caption", GetParam().flags),
-            GetParam().defaultAnswer);
+  EXPECT_EQ(Application->MessageBox("text", "caption", GetParam().flags), GetParam().defaultAnswer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, MessageBoxDefaults,
     ::testing::Values(BoxCase{"Ok", MB_OK, IDOK},
-                      BoxCase{"OkCancelSecond", MB_OKCANCEL | MB_ICONHAND | MB_DEFBUTTON2, IDCANCEL},
+                      BoxCase{"OkCancelSecond", MB_OKCANCEL | MB_ICONHAND | MB_DEFBUTTON2,
+                              IDCANCEL},
                       BoxCase{"YesNo", MB_YESNO | MB_ICONQUESTION, IDYES},
                       BoxCase{"YesNoCancelThird", MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
                       BoxCase{"BeyondTheButtons", MB_YESNO | MB_DEFBUTTON3, IDYES}),
@@ -202,6 +201,30 @@ TEST_F(UiTest, RunShowsTheMainFormAndEndsWhenItCloses) {
   EXPECT_FALSE(form->Visible());
   TComponent::Free(form);
   EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+// A form whose OnDestroy handler reads the derived form's own state.
+class TCountingForm : public TForm {
+ public:
+  explicit TCountingForm(TComponent* owner) : TForm(owner) {
+    OnDestroy = TNotifyEvent(this, &TCountingForm::FormDestroy);
+  }
+  void FormDestroy(TObject*) { log->push_back(label); }
+  Strings* log = nullptr;
+  std::string label = "destroyed";
+};
+
+TEST_F(UiTest, OnDestroyRunsWhileTheFormIsWhole) {
+  Strings log;
+  auto* owner = new TComponent(nullptr);
+  auto* owned = new TCountingForm(owner);
+  owned->log = &log;
+  owned->label = "owned";
+  auto* freed = new TCountingForm(nullptr);
+  freed->log = &log;
+  TComponent::Free(freed);
+  TComponent::Free(owner);
+  EXPECT_EQ(log, (Strings{"destroyed", "owned"}));
 }
 
 }  // namespace

@@ -11,9 +11,8 @@ bool IsIdentifier(const std::string& s) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
   };
   if (!letter(s[0])) return false;
-  return std::all_of(s.begin() + 1, s.end(), [&](unsigned char c) {
-    return letter(c) || (c >= '0' && c <= '9');
-  });
+  return std::all_of(s.begin() + 1, s.end(),
+                     [&](unsigned char c) { return letter(c) || (c >= '0' && c <= '9'); });
 }
 
 }  // namespace
@@ -38,8 +37,8 @@ void TPersistent::Assign(const TPersistent& source) {
 }
 
 const TClassInfo& TComponent::StaticClass() {
-  static const TClassInfo info = TClassInfo::Make<TComponent>(
-      "TComponent", &TPersistent::StaticClass(), [](auto& b) {
+  static const TClassInfo info =
+      TClassInfo::Make<TComponent>("TComponent", &TPersistent::StaticClass(), [](auto& b) {
         b.Property("Name", &TComponent::Name, &TComponent::SetName).Stored(false);
         b.Property("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0);
       });

@@ -23,15 +23,18 @@ const TClassInfo& TControl::StaticClass() {
         b.Declare("Caption", &TControl::Caption, &TControl::SetCaption);
         b.Declare("Text", &TControl::Text, &TControl::SetText);
         b.Declare("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
-            .StoredIf([](const TObject& o) { return !static_cast<const TControl&>(o).ParentShowHint(); });
+            .StoredIf(
+                [](const TObject& o) { return !static_cast<const TControl&>(o).ParentShowHint(); });
         b.Declare("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
             .Default(true);
         b.Declare("Color", &TControl::Color, &TControl::SetColor)
             .OfType(ColorTypeInfo())
-            .StoredIf([](const TObject& o) { return !static_cast<const TControl&>(o).ParentColor(); });
+            .StoredIf(
+                [](const TObject& o) { return !static_cast<const TControl&>(o).ParentColor(); });
         b.Declare("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
-        b.DeclareObject("Font", &TControl::Font)
-            .StoredIf([](const TObject& o) { return !static_cast<const TControl&>(o).ParentFont(); });
+        b.DeclareObject("Font", &TControl::Font).StoredIf([](const TObject& o) {
+          return !static_cast<const TControl&>(o).ParentFont();
+        });
         b.Declare("ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
         b.Declare("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
         b.Declare("DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);

@@ -18,8 +18,8 @@ const TClassInfo& TCustomForm::StaticClass() {
 const TClassInfo& TForm::StaticClass() {
   static const TClassInfo info =
       TClassInfo::Make<TForm>("TForm", &TCustomForm::StaticClass(), [](auto& b) {
-        for (const char* name : {"Caption", "Color", "Font", "ParentFont", "Position", "Visible",
-                                 "OnCreate", "OnShow", "OnClose", "OnDestroy"}) {
+        for (const char* name : {"Caption", "Color", "Font", "ParentFont", "Position", "OnCreate",
+                                 "OnShow", "OnClose", "OnDestroy"}) {
           b.Publish(name);
         }
         b.Publish("Visible").Default(false);
@@ -34,8 +34,14 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 TCustomForm::~TCustomForm() {
+  FInDestructor = true;
   BeginDestroying();
-  OnDestroy(this);
+}
+
+void TCustomForm::BeginDestroying() {
+  const bool first = !Destroying();
+  TWinControl::BeginDestroying();
+  if (first && !FInDestructor) OnDestroy(this);
 }
 
 void TCustomForm::Show() {

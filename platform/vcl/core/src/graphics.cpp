@@ -1,29 +1,42 @@
 #include "vcl/graphics.h"
 
 const TTypeInfo& ColorTypeInfo() {
-  static const TTypeInfo info = TTypeInfo(TTypeKind::Integer, "TColor").WithIdents({{clScrollBar, "clScrollBar"},
-                               {clBtnFace, "clBtnFace"},
-                               {clWindow, "clWindow"},
-                               {clWindowText, "clWindowText"},
-                               {clBlack, "clBlack"},
-                               {clWhite, "clWhite"},
-                               {clNone, "clNone"},
-                               {clDefault, "clDefault"}});
+  static const TTypeInfo info = TTypeInfo(TTypeKind::Integer, "TColor")
+                                    .WithIdents({{clScrollBar, "clScrollBar"},
+                                                 {clBtnFace, "clBtnFace"},
+                                                 {clWindow, "clWindow"},
+                                                 {clWindowText, "clWindowText"},
+                                                 {clBlack, "clBlack"},
+                                                 {clWhite, "clWhite"},
+                                                 {clNone, "clNone"},
+                                                 {clDefault, "clDefault"}});
   return info;
 }
 
 const TTypeInfo& CursorTypeInfo() {
-  static const TTypeInfo info = TTypeInfo(TTypeKind::Integer, "TCursor").WithIdents({{crDefault, "crDefault"},     {crNone, "crNone"},
-                               {crArrow, "crArrow"},         {crCross, "crCross"},
-                               {crIBeam, "crIBeam"},         {crSize, "crSize"},
-                               {crSizeNESW, "crSizeNESW"},   {crSizeNS, "crSizeNS"},
-                               {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
-                               {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"},
-                               {crDrag, "crDrag"},           {crNoDrop, "crNoDrop"},
-                               {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
-                               {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},
-                               {crNo, "crNo"},               {crAppStart, "crAppStart"},
-                               {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"}});
+  static const TTypeInfo info = TTypeInfo(TTypeKind::Integer, "TCursor")
+                                    .WithIdents({{crDefault, "crDefault"},
+                                                 {crNone, "crNone"},
+                                                 {crArrow, "crArrow"},
+                                                 {crCross, "crCross"},
+                                                 {crIBeam, "crIBeam"},
+                                                 {crSize, "crSize"},
+                                                 {crSizeNESW, "crSizeNESW"},
+                                                 {crSizeNS, "crSizeNS"},
+                                                 {crSizeNWSE, "crSizeNWSE"},
+                                                 {crSizeWE, "crSizeWE"},
+                                                 {crUpArrow, "crUpArrow"},
+                                                 {crHourGlass, "crHourGlass"},
+                                                 {crDrag, "crDrag"},
+                                                 {crNoDrop, "crNoDrop"},
+                                                 {crHSplit, "crHSplit"},
+                                                 {crVSplit, "crVSplit"},
+                                                 {crMultiDrag, "crMultiDrag"},
+                                                 {crSQLWait, "crSQLWait"},
+                                                 {crNo, "crNo"},
+                                                 {crAppStart, "crAppStart"},
+                                                 {crHelp, "crHelp"},
+                                                 {crHandPoint, "crHandPoint"}});
   return info;
 }
 

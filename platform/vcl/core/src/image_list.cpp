@@ -1,5 +1,4 @@
 #include "vcl/img_list.h"
-
 #include "vcl/properties.h"
 
 const TClassInfo& TCustomImageList::StaticClass() {

@@ -254,7 +254,8 @@ void StableSort(std::vector<TTreeNode*>& items,
       const std::size_t mid = std::min(lo + width, items.size());
       const std::size_t hi = std::min(lo + 2 * width, items.size());
       std::size_t a = lo, b = mid, out = lo;
-      while (a < mid && b < hi) buffer[out++] = before(items[b], items[a]) ? items[b++] : items[a++];
+      while (a < mid && b < hi)
+        buffer[out++] = before(items[b], items[a]) ? items[b++] : items[a++];
       while (a < mid) buffer[out++] = items[a++];
       while (b < hi) buffer[out++] = items[b++];
     }
@@ -279,7 +280,8 @@ bool TTreeNode::CustomSort(const TTVCompare& compare, std::intptr_t data, bool r
     }
   }
   if (recurse) {
-    for (std::size_t i = 0; i < FChildren.size(); ++i) FChildren[i]->CustomSort(compare, data, true);
+    for (std::size_t i = 0; i < FChildren.size(); ++i)
+      FChildren[i]->CustomSort(compare, data, true);
   }
   return true;
 }

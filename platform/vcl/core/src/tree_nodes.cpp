@@ -29,7 +29,9 @@ TTreeNode* TTreeNodes::InternalAdd(TTreeNode* parent, int index, const std::stri
   TTreeNode* node = made.get();
   node->FText = text;
   node->FData = data;
-  Notify([&](TTreeNodesObserver& o) { o.NodeInserting(parent == FRoot.get() ? nullptr : parent, index); });
+  Notify([&](TTreeNodesObserver& o) {
+    o.NodeInserting(parent == FRoot.get() ? nullptr : parent, index);
+  });
   auto& siblings = parent->FChildren;
   siblings.insert(siblings.begin() + index, made.release());
   node->FParent = parent;
@@ -131,7 +133,8 @@ void TTreeNodes::DeleteRange(TTreeNode* parent, int first, int last) {
     }
     for (std::size_t i = runStart; i < tops.size(); ++i) {
       tops[i]->FParent = nullptr;
-      for (TTreeNode* n = tops[i]; n; n = n->GetNext()) --FCount;  // GetNext stays inside a detached subtree
+      for (TTreeNode* n = tops[i]; n; n = n->GetNext())
+        --FCount;  // GetNext stays inside a detached subtree
     }
     Notify([&](TTreeNodesObserver& o) { o.NodesRemoved(shownParent, from, to); });
     for (std::size_t i = runStart; i < tops.size(); ++i) FreeSubtree(tops[i]);

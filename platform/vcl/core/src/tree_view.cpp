@@ -12,8 +12,7 @@ const TClassInfo& TCustomTreeView::StaticClass() {
         b.Declare("ShowRoot", &V::ShowRoot, &V::SetShowRoot).Default(true);
         b.Declare("StateImages", &V::StateImages, &V::SetStateImages);
         b.Declare("ReadOnly", &V::ReadOnly, &V::SetReadOnly).Default(false);
-        b.Declare("RightClickSelect", &V::RightClickSelect, &V::SetRightClickSelect)
-            .Default(false);
+        b.Declare("RightClickSelect", &V::RightClickSelect, &V::SetRightClickSelect).Default(false);
         b.Declare("HideSelection", &V::HideSelection, &V::SetHideSelection).Default(true);
         b.Declare("Indent", &V::Indent, &V::SetIndent);
         b.Declare("OnEditing", &V::OnEditing);
@@ -224,8 +223,8 @@ void TCustomTreeView::WndProc(TMessage& message) {
       return;
     }
     case TVM_GETIMAGELIST:
-      message.Result = reinterpret_cast<LRESULT>(message.WParam == TVSIL_STATE ? FStateImageList
-                                                                               : FImageList);
+      message.Result =
+          reinterpret_cast<LRESULT>(message.WParam == TVSIL_STATE ? FStateImageList : FImageList);
       return;
     default:
       TWinControl::WndProc(message);

@@ -32,24 +32,21 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 const TClassInfo& TWinControl::StaticClass() {
-  static const TClassInfo info =
-      TClassInfo::Make<TWinControl>("TWinControl", &TControl::StaticClass(), [](auto& b) {
-        b.Property("HelpContext", &TWinControl::HelpContext, &TWinControl::SetHelpContext)
-            .Default(0);
-        b.Declare("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Default(-1);
-        b.Declare("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
-        b.Declare("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D)
-            .StoredIf([](const TObject& o) {
-              return !static_cast<const TWinControl&>(o).ParentCtl3D();
-            });
-        b.Declare("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D)
-            .Default(true);
-        b.Declare("OnEnter", &TWinControl::OnEnter);
-        b.Declare("OnExit", &TWinControl::OnExit);
-        b.Declare("OnKeyDown", &TWinControl::OnKeyDown);
-        b.Declare("OnKeyPress", &TWinControl::OnKeyPress);
-        b.Declare("OnKeyUp", &TWinControl::OnKeyUp);
-      });
+  static const TClassInfo info = TClassInfo::Make<
+      TWinControl>("TWinControl", &TControl::StaticClass(), [](auto& b) {
+    b.Property("HelpContext", &TWinControl::HelpContext, &TWinControl::SetHelpContext).Default(0);
+    b.Declare("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Default(-1);
+    b.Declare("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+    b.Declare("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D).StoredIf([](const TObject& o) {
+      return !static_cast<const TWinControl&>(o).ParentCtl3D();
+    });
+    b.Declare("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D).Default(true);
+    b.Declare("OnEnter", &TWinControl::OnEnter);
+    b.Declare("OnExit", &TWinControl::OnExit);
+    b.Declare("OnKeyDown", &TWinControl::OnKeyDown);
+    b.Declare("OnKeyPress", &TWinControl::OnKeyPress);
+    b.Declare("OnKeyUp", &TWinControl::OnKeyUp);
+  });
   return info;
 }
 
@@ -71,9 +68,10 @@ void TWinControl::InsertControl(TControl* control) {
   control->FParent = this;
   // A new child comes last in the tab order unless it has a place already.
   if (auto* win = dynamic_cast<TWinControl*>(control); win && win->FTabOrder < 0) {
-    win->FTabOrder = static_cast<int>(std::count_if(FControls.begin(), FControls.end(), [](TControl* c) {
-                       return dynamic_cast<TWinControl*>(c) != nullptr;
-                     })) - 1;
+    win->FTabOrder = static_cast<int>(std::count_if(
+                         FControls.begin(), FControls.end(),
+                         [](TControl* c) { return dynamic_cast<TWinControl*>(c) != nullptr; })) -
+                     1;
   }
   if (HandleAllocated()) {
     if (auto* win = dynamic_cast<TWinControl*>(control)) win->HandleNeeded();
@@ -242,8 +240,7 @@ void TWinControl::DefaultHandler(TMessage& message) {
   switch (message.Msg) {
     case WM_RBUTTONUP: {
       // The window system turns a right click into a context-menu request.
-      const TPoint p =
-          ClientToScreen({GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
+      const TPoint p = ClientToScreen({GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
       Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(FHandle), MAKELPARAM(p.X, p.Y));
       break;
     }

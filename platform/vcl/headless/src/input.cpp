@@ -83,7 +83,8 @@ void THeadless::PressKey(TWinControl& control, WORD key, TShiftState shift) {
   const bool printable = (key >= 0x30 && key <= 0x5A) || key == VK_SPACE || key == VK_RETURN;
   if (printable && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt)) {
     char c = static_cast<char>(key);
-    if (key >= 'A' && key <= 'Z' && !shift.Contains(ssShift)) c = static_cast<char>(key - 'A' + 'a');
+    if (key >= 'A' && key <= 'Z' && !shift.Contains(ssShift))
+      c = static_cast<char>(key - 'A' + 'a');
     if (key == VK_RETURN) c = '\r';
     control.Perform(WM_CHAR, static_cast<unsigned char>(c), data);
   }

@@ -59,7 +59,8 @@ THeadlessTreePeer::Row THeadlessTreePeer::Layout(TTreeNode* node, int rowIndex) 
   r.Top = rowIndex * THeadless::RowHeight;
   const int steps = node->Level() + (FView.ShowRoot() ? 1 : 0);
   const int indent = FView.Indent();
-  const bool button = FView.ShowButtons() && steps > 0 && (node->HasChildren() || node->Count() > 0);
+  const bool button =
+      FView.ShowButtons() && steps > 0 && (node->HasChildren() || node->Count() > 0);
   r.ButtonLeft = button ? (steps - 1) * indent : -1;
   int x = steps * indent;
   r.IconLeft = -1;

@@ -181,7 +181,8 @@ void TTreeModelChecker::Check() {
         (parent ? parent->Item(index) : FNodes.TopLevelItem(index)) != n) {
       Fail("node \"" + n->Text() + "\" is not where its index says");
     }
-    if (n->Level() != (parent ? parent->Level() + 1 : 0)) Fail("wrong level of \"" + n->Text() + "\"");
+    if (n->Level() != (parent ? parent->Level() + 1 : 0))
+      Fail("wrong level of \"" + n->Text() + "\"");
     if (n->Owner() != &FNodes) Fail("node \"" + n->Text() + "\" of another collection");
     if (n->Deleting()) Fail("node \"" + n->Text() + "\" is in the tree while being deleted");
     if (!FLive.count(n)) Fail("node \"" + n->Text() + "\" arrived without a notification");

@@ -15,9 +15,9 @@ class TLoadSequence;
 
 // Declares the class information of a class; its published properties are
 // listed once, in the definition of StaticClass (see vcl/properties.h).
-#define VCL_CLASS(Class)                                     \
- public:                                                     \
-  static const TClassInfo& StaticClass();                    \
+#define VCL_CLASS(Class)                  \
+ public:                                  \
+  static const TClassInfo& StaticClass(); \
   const TClassInfo& ClassType() const override { return StaticClass(); }
 
 class TObject {

@@ -65,22 +65,22 @@ class TEvent {
 
   // A method of an object: TEvent(this, &TForm1::Nestora1Change).
   template <class C, class D>
-    requires std::is_base_of_v<D, C>
-  TEvent(C* object, void (D::*method)(Args...), std::string name = {}) {
+  requires std::is_base_of_v<D, C> TEvent(C* object, void (D::*method)(Args...),
+                                          std::string name = {}) {
     D* target = object;
-    Make(Function([target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); }),
+    Make(Function(
+             [target, method](Args... args) { (target->*method)(std::forward<Args>(args)...); }),
          target, IdentityOf(method), std::move(name));
   }
 
   // Any callable; each such binding is its own identity (copies of it
   // compare equal, a second binding of the same lambda does not).
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, TEvent> &&
-             !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
-             std::is_invocable_r_v<void, F&, Args...>)
-  TEvent(F fn, const void* data = nullptr, std::string name = {}) {
-    Make(Function(std::move(fn)), data, "#" + std::to_string(NextEventIdentity()),
-         std::move(name));
+  requires(!std::is_same_v<std::decay_t<F>, TEvent> &&
+           !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+           std::is_invocable_r_v<void, F&, Args...>)
+      TEvent(F fn, const void* data = nullptr, std::string name = {}) {
+    Make(Function(std::move(fn)), data, "#" + std::to_string(NextEventIdentity()), std::move(name));
   }
 
   // The typed view of a stored method; an unassigned method gives an

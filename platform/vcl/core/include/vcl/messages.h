@@ -19,9 +19,9 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_CONTEXTMENU = 0x007B;  // lParam: screen x, y; -1, -1 from the keyboard
 constexpr UINT WM_KEYDOWN = 0x0100;      // wParam: virtual key; lParam: see KF_ below
 constexpr UINT WM_KEYUP = 0x0101;
-constexpr UINT WM_CHAR = 0x0102;         // wParam: the character
+constexpr UINT WM_CHAR = 0x0102;  // wParam: the character
 constexpr UINT WM_COMMAND = 0x0111;
-constexpr UINT WM_MOUSEMOVE = 0x0200;    // wParam: MK_ flags; lParam: client x, y
+constexpr UINT WM_MOUSEMOVE = 0x0200;  // wParam: MK_ flags; lParam: client x, y
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
@@ -33,7 +33,8 @@ constexpr UINT WM_MBUTTONUP = 0x0208;
 
 // Tree-view messages.
 constexpr UINT TV_FIRST = 0x1100;
-constexpr UINT TVM_SETIMAGELIST = TV_FIRST + 9;  // wParam: TVSIL_; lParam: HIMAGELIST; gives the old one
+constexpr UINT TVM_SETIMAGELIST =
+    TV_FIRST + 9;  // wParam: TVSIL_; lParam: HIMAGELIST; gives the old one
 constexpr UINT TVM_GETIMAGELIST = TV_FIRST + 8;
 constexpr WPARAM TVSIL_NORMAL = 0;
 constexpr WPARAM TVSIL_STATE = 2;

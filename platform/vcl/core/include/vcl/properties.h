@@ -42,10 +42,10 @@ enum class TTypeKind {
   Enumeration,  // by name
   Set,          // "[TF_FOLDERS,TF_HIDDEN]"
   String,
-  StringList,   // lines
-  Class,        // a reference to a component, by name
-  Object,       // an owned sub-object with published properties of its own (Font)
-  Method,       // an event, by handler name
+  StringList,  // lines
+  Class,       // a reference to a component, by name
+  Object,      // an owned sub-object with published properties of its own (Font)
+  Method,      // an event, by handler name
 };
 
 struct TTypeInfo {
@@ -124,17 +124,17 @@ struct TTypeOf<std::vector<std::string>> {
 template <class T>
 struct TTypeOf<T*, std::enable_if_t<std::is_base_of_v<TComponent, T>>> {
   static const TTypeInfo& Info() {
-    static const TTypeInfo info = TTypeInfo(TTypeKind::Class, "").WithClass(
-        [] { return &T::StaticClass(); });
+    static const TTypeInfo info =
+        TTypeInfo(TTypeKind::Class, "").WithClass([] { return &T::StaticClass(); });
     return info;
   }
 };
 template <class T>
-struct TTypeOf<T*, std::enable_if_t<std::is_base_of_v<TPersistent, T> &&
-                                    !std::is_base_of_v<TComponent, T>>> {
+struct TTypeOf<
+    T*, std::enable_if_t<std::is_base_of_v<TPersistent, T> && !std::is_base_of_v<TComponent, T>>> {
   static const TTypeInfo& Info() {
-    static const TTypeInfo info = TTypeInfo(TTypeKind::Object, "").WithClass(
-        [] { return &T::StaticClass(); });
+    static const TTypeInfo info =
+        TTypeInfo(TTypeKind::Object, "").WithClass([] { return &T::StaticClass(); });
     return info;
   }
 };
@@ -149,24 +149,24 @@ struct TTypeOf<TEvent<Args...>> {
 
 // Names an enumeration's values for the property list:
 //   VCL_ENUM(TAlign, "alNone", "alTop", ...)   (at namespace scope)
-#define VCL_ENUM(Type, ...)                                                           \
-  template <>                                                                         \
-  struct TTypeOf<Type> {                                                              \
-    static const TTypeInfo& Info() {                                                  \
-      static const TTypeInfo info =                                                   \
-        TTypeInfo(TTypeKind::Enumeration, #Type).WithNames({__VA_ARGS__});              \
-      return info;                                                                    \
-    }                                                                                 \
+#define VCL_ENUM(Type, ...)                                                  \
+  template <>                                                                \
+  struct TTypeOf<Type> {                                                     \
+    static const TTypeInfo& Info() {                                         \
+      static const TTypeInfo info =                                          \
+          TTypeInfo(TTypeKind::Enumeration, #Type).WithNames({__VA_ARGS__}); \
+      return info;                                                           \
+    }                                                                        \
   };
 // A set type of an enumeration named by VCL_ENUM: VCL_SET(TVisOptions, TVisOption)
-#define VCL_SET(SetType, Element)                                                     \
-  template <>                                                                         \
-  struct TTypeOf<TSet<Element>> {                                                     \
-    static const TTypeInfo& Info() {                                                  \
-      static const TTypeInfo info =                                                   \
+#define VCL_SET(SetType, Element)                                                        \
+  template <>                                                                            \
+  struct TTypeOf<TSet<Element>> {                                                        \
+    static const TTypeInfo& Info() {                                                     \
+      static const TTypeInfo info =                                                      \
           TTypeInfo(TTypeKind::Set, #SetType).WithNames(TTypeOf<Element>::Info().Names); \
-      return info;                                                                    \
-    }                                                                                 \
+      return info;                                                                       \
+    }                                                                                    \
   };
 
 // ---- Conversions between C++ values and TPropValue ----------------------
@@ -456,10 +456,8 @@ class TClassBuilder {
 // object's owners outwards (for components also the owners themselves).
 // Object properties have no text. Bad text raises EPropertyError.
 
-std::string PropValueToText(const TObject& object, const TPropInfo& prop,
-                            const TPropValue& value);
-TPropValue PropValueFromText(const TObject& object, const TPropInfo& prop,
-                             const std::string& text);
+std::string PropValueToText(const TObject& object, const TPropInfo& prop, const TPropValue& value);
+TPropValue PropValueFromText(const TObject& object, const TPropInfo& prop, const std::string& text);
 
 // By published name; an unknown name raises EPropertyError.
 const TPropInfo& PublishedProperty(const TObject& object, const std::string& name);
