@@ -151,6 +151,35 @@ TEST_F(FsFolderTest, NameThatIsNotUtf8IsListedShownBoundAndParsedBack) {
             "C:\\fixture\\caf%E9\\inside.txt");
 }
 
+TEST_F(FsFolderTest, UnusualNamesGoRoundTrip) {
+  const std::string names[] = {"with space",
+                               "[brackets]",
+                               "100%",
+                               "a:b",
+                               ".leading",
+                               "trailing.",
+                               "tab\there",
+                               "new\nline",
+                               "\xC3\xBC"
+                               "n\xC3\xAF"
+                               "c\xC3\xB6"
+                               "d\xC3\xA9",
+                               "*?<>|\""};
+  for (const std::string& name : names) MakeFile(name);
+  auto folder = Folder();
+  std::vector<Pidl> items = List(folder.Get(), SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
+  ASSERT_EQ(items.size(), std::size(names));
+  for (const Pidl& p : items) {
+    const std::string shown = DisplayName(folder.Get(), p.get(), SHGDN_NORMAL);
+    EXPECT_EQ(shown, NameBytes(p.get()));
+    const std::string parsing = DisplayName(folder.Get(), p.get(), SHGDN_FORPARSING);
+    EXPECT_EQ(parsing, "C:\\fixture\\" + shown);
+    Pidl back = Parse(folder.Get(), Wide(parsing.substr(std::string("C:\\fixture\\").size())));
+    ASSERT_TRUE(back.get()) << shown;
+    EXPECT_EQ(NameBytes(back.get()), shown);
+  }
+}
+
 TEST_F(FsFolderTest, EntrySpeltLikeAnEscapeWinsOverTheBytesItSpells) {
   MakeFile("%41");
   MakeFile("A");

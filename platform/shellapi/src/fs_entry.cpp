@@ -134,12 +134,9 @@ bool UserMay(const FsFolderContext& ctx, const FsEntry& entry, int right) {
 
 bool HasSubfolder(const std::string& path, const FsEntry& entry, const FsFolderContext& ctx) {
   if (!entry.is_dir) return false;
-  bool remote = ctx.remote;
-  if (entry.dev != ctx.dev) {  // a mount point, or a link into another file system
-    struct statfs fs;
-    remote = statfs(path.c_str(), &fs) == 0 && IsRemoteFs(fs.f_type);
-  }
-  if (remote) return true;
+  // A mount point, or a link into another file system, may be a network
+  // mount that a look would hang on.
+  if (ctx.remote || entry.dev != ctx.dev) return true;
   if (entry.nlink >= 2) return entry.nlink > 2;
   return ListingHoldsFolder(path.c_str());
 }

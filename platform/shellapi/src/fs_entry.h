@@ -49,7 +49,8 @@ bool ReadFolderContext(int dirfd, FsFolderContext* out);
 bool UserMay(const FsFolderContext& ctx, const FsEntry& entry, int right);
 
 // Whether the directory at path holds folders; link counts answer where the file
-// system keeps them, a short listing elsewhere, and remote mounts say yes.
+// system keeps them, a short listing elsewhere, and remote folders and mount
+// points say yes unlooked.
 bool HasSubfolder(const std::string& path, const FsEntry& entry, const FsFolderContext& ctx);
 
 // Sets and maps of names that can be asked with a string_view.
