@@ -166,6 +166,12 @@ LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void TControl::WndProc(TMessage& message) {
+  if (message.Msg == WM_CONTEXTMENU) {
+    WMContextMenu(message);
+    return;
+  }
+  // As the VCL does: the window's own behaviour first, then the events.
+  DefaultHandler(message);
   const int x = GET_X_LPARAM(message.LParam);
   const int y = GET_Y_LPARAM(message.LParam);
   const TShiftState shift = MouseFlagsToShiftState(message.WParam);
@@ -180,6 +186,7 @@ void TControl::WndProc(TMessage& message) {
       MouseDown(mbMiddle, shift, x, y);
       break;
     case WM_LBUTTONDBLCLK:
+      DblClick();
       MouseDown(mbLeft, shift + TShiftState{ssDouble}, x, y);
       break;
     case WM_RBUTTONDBLCLK:
@@ -188,20 +195,9 @@ void TControl::WndProc(TMessage& message) {
     case WM_MOUSEMOVE:
       MouseMove(shift, x, y);
       break;
-    case WM_CONTEXTMENU:
-      WMContextMenu(message);
-      return;
-    default:
-      break;
-  }
-  DefaultHandler(message);
-  switch (message.Msg) {
     case WM_LBUTTONUP:
       Click();
       MouseUp(mbLeft, shift, x, y);
-      break;
-    case WM_LBUTTONDBLCLK:
-      DblClick();
       break;
     case WM_RBUTTONUP:
       MouseUp(mbRight, shift, x, y);

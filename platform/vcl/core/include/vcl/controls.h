@@ -62,6 +62,10 @@ using TDragOverEvent = TEvent<TObject*, TObject*, int, int, TDragState, bool&>;
 using TStartDragEvent = TEvent<TObject*, TDragObject*&>;
 using TEndDragEvent = TEvent<TObject*, TObject*, int, int>;
 
+// Every control publishes nine properties: Name and Tag (TComponent),
+// Left, Top, Width, Height, Cursor and Hint (TControl) and HelpContext
+// (TWinControl). The others (Align, Visible, Font, the events, ...) are
+// declared for the derived controls to publish as they choose.
 class TControl : public TComponent {
   VCL_CLASS(TControl)
  public:
