@@ -1,6 +1,5 @@
 #include "fs_entry.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -8,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 
 namespace shellns {
 namespace {
@@ -43,23 +41,17 @@ void Fill(const struct stat& st, FsEntry* out) {
   out->mtime = st.st_mtim;
 }
 
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
-
 // Lists a folder until it meets a directory.
 bool ListingHoldsFolder(const char* path) {
   const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
-  std::unique_ptr<DIR, DirCloser> dir(fdopendir(fd));
+  DirPtr dir(fdopendir(fd));
   if (!dir) {
     close(fd);
     return false;
   }
   while (const dirent* e = readdir(dir.get())) {
-    if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0))) {
-      continue;
-    }
+    if (IsSelfOrParent(e->d_name)) continue;
     if (e->d_type == DT_DIR) return true;
     if (e->d_type == DT_UNKNOWN) {
       struct stat st;

@@ -10,18 +10,6 @@
 #include "fs_items.h"
 
 namespace shellns {
-namespace {
-
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
-using DirPtr = std::unique_ptr<DIR, DirCloser>;
-
-bool IsSelfOrParent(const char* name) {
-  return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-}
-
-}  // namespace
 
 class FsEnum final : public ComObject<IEnumIDList> {
  public:
