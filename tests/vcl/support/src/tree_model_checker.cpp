@@ -55,14 +55,18 @@ void TTreeModelChecker::CheckIfSmall() {
 }
 
 void TTreeModelChecker::UpdateBegun(int depth) {
-  if (depth != FDepth + 1) Fail("bracket opened at depth " + std::to_string(depth));
-  FDepth = depth;
+  FDepth = FNodes.UpdateCount();
+  if (depth != FDepth) Fail("bracket opened at depth " + std::to_string(depth));
 }
 
 void TTreeModelChecker::UpdateEnded(int depth) {
-  if (depth != FDepth - 1 || depth < 0) Fail("bracket closed at depth " + std::to_string(depth));
+  const int expected = FDepth - 1;
+  FDepth = FNodes.UpdateCount();
+  if (depth != expected || depth != FDepth) {
+    Fail("bracket closed at depth " + std::to_string(depth));
+    return;
+  }
   ExpectNoPending("bracket closed");
-  FDepth = depth;
   if (depth == 0) CheckIfSmall();
 }
 
@@ -117,13 +121,17 @@ void TTreeModelChecker::NodesRemoving(TTreeNode* parent, int first, int last) {
 }
 
 void TTreeModelChecker::NodesRemoved(TTreeNode* parent, int first, int last) {
-  if (FPending != Pending::Remove || parent != FPendingParent || first != FPendingFirst ||
-      last != FPendingLast) {
-    Fail("removal finished that does not match the one that began");
-  } else if (ChildCount(parent) != FPendingCount - (last - first + 1)) {
-    Fail("removal did not take the announced children away");
-  }
+  const bool matches = FPending == Pending::Remove && parent == FPendingParent &&
+                       first == FPendingFirst && last == FPendingLast;
   FPending = Pending::None;
+  if (!matches) {
+    Fail("removal finished that does not match the one that began");
+    return;
+  }
+  if (ChildCount(parent) != FPendingCount - (last - first + 1)) {
+    Fail("removal did not take the announced children away");
+    return;
+  }
   for (TTreeNode* n : FGoing) FLive.erase(n);
   FGoing.clear();
   ++FRemovals;
