@@ -1,11 +1,13 @@
-// The drive map's parsers on arbitrary text: no crash, and every accepted
-// map is well formed and maps its own roots both ways.
+// The drive map's setting parser, and its choice among the mounts of a mount
+// table, on arbitrary text: no crash, and every map is well formed and maps
+// its own roots both ways.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "drive_map.h"
+#include "mount_table.h"
 
 namespace {
 
@@ -44,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     Check(!error.empty());
   }
-  CheckMap(shellns::DefaultDriveMap(text));
+  CheckMap(shellns::DefaultDriveMap(shellns::ParseMountInfo(text)));
   return 0;
 }

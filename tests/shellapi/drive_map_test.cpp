@@ -98,7 +98,7 @@ TEST_F(DefaultDrives, MountedVolumesGetTheNextLetters) {
                              {'D', "/media/me/USB KEY", true},
                              {'E', "/run/media/me/cam", true},
                              {'F', "/mnt/data", false}};
-  EXPECT_EQ(shellns::DefaultDriveMap(mountinfo), expected);
+  EXPECT_EQ(shellns::DefaultDriveMap(shellns::ParseMountInfo(mountinfo)), expected);
 }
 
 TEST_F(DefaultDrives, LettersStopAtZ) {
@@ -106,7 +106,7 @@ TEST_F(DefaultDrives, LettersStopAtZ) {
   for (int i = 0; i < 30; ++i) {
     mountinfo += "1 1 0:1 / /mnt/v" + std::to_string(i) + " rw - ext4 x rw\n";
   }
-  const DriveMap map = shellns::DefaultDriveMap(mountinfo);
+  const DriveMap map = shellns::DefaultDriveMap(shellns::ParseMountInfo(mountinfo));
   ASSERT_EQ(map.size(), 24u);  // C: to Z:
   EXPECT_EQ(map.back().letter, 'Z');
 }

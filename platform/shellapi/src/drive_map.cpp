@@ -39,23 +39,6 @@ bool IsRemovableRoot(std::string_view root) {
          (IsBelow(root, "/run/media") && root != "/run/media");
 }
 
-// Mount points in mountinfo escape space, tab, newline and backslash as \ooo.
-std::string UnescapeMountPoint(std::string_view field) {
-  std::string out;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size() &&
-        std::all_of(field.begin() + i + 1, field.begin() + i + 4,
-                    [](char c) { return c >= '0' && c <= '7'; })) {
-      out.push_back(static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
-                                      (field[i + 3] - '0')));
-      i += 3;
-    } else {
-      out.push_back(field[i]);
-    }
-  }
-  return out;
-}
-
 std::string ReadFile(const char* path) {
   std::ifstream in(path);
   std::ostringstream text;
@@ -70,7 +53,7 @@ DriveMap LoadDriveMap() {
     if (auto map = ParseDriveSetting(setting, &error)) return *map;
     std::fprintf(stderr, "%s ignored: %s\n", kSettingName, error.c_str());
   }
-  return DefaultDriveMap(ReadFile("/proc/self/mountinfo"));
+  return DefaultDriveMap(ParseMountInfo(ReadFile("/proc/self/mountinfo")));
 }
 
 std::mutex map_mutex;
@@ -122,15 +105,12 @@ std::optional<DriveMap> ParseDriveSetting(std::string_view setting, std::string*
   return map;
 }
 
-DriveMap DefaultDriveMap(std::string_view mountinfo) {
+DriveMap DefaultDriveMap(const std::vector<MountEntry>& mounts) {
   DriveMap map{{'C', "/", false}};
   char next = 'D';
-  for (std::string_view line : Split(mountinfo, '\n')) {
+  for (const MountEntry& mount : mounts) {
     if (next > 'Z') break;
-    // Fields: id, parent id, major:minor, root, mount point, ...
-    std::vector<std::string_view> fields = Split(line, ' ');
-    if (fields.size() < 5) continue;
-    const std::string point = NormalizeHostPath(UnescapeMountPoint(fields[4]));
+    const std::string point = NormalizeHostPath(mount.mount_point);
     const bool wanted = IsRemovableRoot(point) || IsBelow(point, "/mnt");
     const bool known =
         std::any_of(map.begin(), map.end(), [&](const Drive& d) { return d.root == point; });

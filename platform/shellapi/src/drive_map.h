@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mount_table.h"
+
 namespace shellns {
 
 struct Drive {
@@ -22,8 +24,8 @@ using DriveMap = std::vector<Drive>;  // ordered by letter
 // The map of the setting's text, or nothing (with the reason) when any part
 // of it is malformed: a setting is applied whole or not at all.
 std::optional<DriveMap> ParseDriveSetting(std::string_view setting, std::string* error);
-// The default map for a /proc/self/mountinfo text.
-DriveMap DefaultDriveMap(std::string_view mountinfo);
+// The default map over the mounted volumes.
+DriveMap DefaultDriveMap(const std::vector<MountEntry>& mounts);
 
 // The process's map, read on first use.
 std::shared_ptr<const DriveMap> Drives();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "mount_table.h"
 #include "sources/xdg_system_dirs.h"
 
 namespace shellns {
@@ -16,45 +17,6 @@ namespace {
 constexpr std::array<std::string_view, 5> kNetworkTypes = {"nfs", "nfs4", "cifs", "smb3",
                                                            "fuse.sshfs"};
 constexpr std::string_view kGvfsType = "fuse.gvfsd-fuse";
-// Fields before the optional ones: id, parent id, major:minor, root, mount
-// point, options.
-constexpr std::size_t kMountPointField = 4;
-constexpr std::size_t kFixedFields = 6;
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  while (!line.empty()) {
-    std::size_t start = line.find_first_not_of(' ');
-    if (start == std::string_view::npos) break;
-    line.remove_prefix(start);
-    std::size_t end = line.find(' ');
-    fields.push_back(line.substr(0, end));
-    line.remove_prefix(end == std::string_view::npos ? line.size() : end);
-  }
-  return fields;
-}
-
-bool IsOctal(char c) { return c >= '0' && c <= '7'; }
-
-// The kernel writes space, tab, newline and backslash as \ooo. Anything else
-// after a backslash stays as it is.
-std::string Unescape(std::string_view field) {
-  std::string out;
-  out.reserve(field.size());
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    if (field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1]) &&
-        IsOctal(field[i + 2]) && IsOctal(field[i + 3])) {
-      int value = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
-      if (value <= 0xFF) {
-        out.push_back(static_cast<char>(value));
-        i += 3;
-        continue;
-      }
-    }
-    out.push_back(field[i]);
-  }
-  return out;
-}
 
 bool IsNetworkType(std::string_view type) {
   return std::find(kNetworkTypes.begin(), kNetworkTypes.end(), type) != kNetworkTypes.end();
@@ -79,22 +41,6 @@ void AddGvfsShares(const std::string& gvfs_dir, std::vector<NetworkShare>* share
 }
 
 }  // namespace
-
-std::vector<MountEntry> ParseMountInfo(std::string_view text) {
-  std::vector<MountEntry> mounts;
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    std::vector<std::string_view> fields = SplitFields(line);
-    if (fields.size() < kFixedFields) continue;
-    auto separator = std::find(fields.begin() + kFixedFields, fields.end(), "-");
-    if (fields.end() - separator < 3) continue;  // "-", type, source
-    mounts.push_back(
-        {Unescape(fields[kMountPointField]), Unescape(separator[1]), Unescape(separator[2])});
-  }
-  return mounts;
-}
 
 std::string MountInfoPath() {
   const char* path = std::getenv("NESTORA_MOUNTINFO");

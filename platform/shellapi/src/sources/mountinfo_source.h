@@ -2,20 +2,9 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace shellns {
-
-struct MountEntry {
-  std::string mount_point;  // decoded
-  std::string fs_type;
-  std::string source;  // decoded
-};
-
-// The mounts of a /proc/PID/mountinfo text, in its order; lines that do not
-// parse are skipped.
-std::vector<MountEntry> ParseMountInfo(std::string_view text);
 
 struct NetworkShare {
   std::string name;  // the last part of its path
