@@ -1,0 +1,203 @@
+// TNestora: a tree view of the shell namespace. Its one top-level node is
+// the root (the desktop, a special folder, a directory or a list the host
+// gives); the nodes below are listed lazily as they expand.
+//
+// The class spreads over several files by concern: nestora.cpp (creation,
+// loading, destruction), nestora_properties.cpp (the published list),
+// root_building.cpp, system_image_list.cpp, message_handle.cpp,
+// selected_item.cpp, folder_enumeration.cpp, file_mask_properties.cpp,
+// sorting.cpp, path_selection.cpp and renaming.cpp.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "control/control_types.h"
+#include "control/shell_node.h"
+#include "shellapi/com_ptr.h"
+#include "shellapi/interfaces.h"
+#include "vcl/events.h"
+#include "vcl/menus.h"
+#include "vcl/string_list.h"
+#include "vcl/sysutils.h"
+#include "vcl/tree_view.h"
+
+// Raised when no window can own the shell's dialogs.
+class EShellInitError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Asked before a file is added: a path text for it, its attribute bits;
+// clearing Allow keeps it out of the tree.
+using TOnFileAddEvent =
+    TEvent<const std::string& /*Filename*/, LONG /*Attributes*/, bool& /*Allow*/>;
+// Asked before a context menu is shown for Node; clearing Allow suppresses it.
+using TOnPopupMenuEvent = TEvent<TShellNode* /*Node*/, bool& /*Allow*/>;
+
+// What every comparison of one sort sees: the properties as they stood
+// when the sort began.
+struct TSortParams {
+  TFileSortOrder FileSortOrder = so_Ascending;
+  TFileSortType FileSortType = so_Name;
+};
+
+class TNestora : public TCustomTreeView {
+  VCL_CLASS(TNestora)
+ public:
+  // Sets the initial values and takes the shell allocator and the desktop
+  // folder; builds nothing.
+  explicit TNestora(TComponent* AOwner);
+  ~TNestora() override;
+
+  // ---- The root ----
+  // Builds the tree anew (after the image list is installed), unless the
+  // control is being loaded.
+  void UpdateTreeView(TLastAction action);
+  // Fetches and installs the system image list once.
+  void InitTree();
+  // Clears the tree and builds the root.
+  void CreateRoot();
+  // Chooses the root's list and builds the root node (FRootNode).
+  virtual void CreateRootPidl();
+  // Adds, fills, names, expands and selects the root; takes over absolute.
+  TShellNode* CreateRootNode(LPITEMIDLIST absolute);
+  // Parses the normalized path in folder. False, with pidl untouched, for a
+  // path that normalizes to nothing or does not fit the parse buffer; false
+  // when the shell cannot parse it.
+  bool GetPidlFromPath(IShellFolder* folder, const std::string& path, LPITEMIDLIST& pidl);
+  // The host's own root (the caller keeps its list); nil gives the desktop.
+  void SetRootUserPidl(LPCITEMIDLIST pidl);
+
+  // ---- Listing ----
+  // Refreshes the whole populated tree; visits nothing before the root exists.
+  void UpdateTree();
+  // Lists node's folder; with recurse also every descendant with child nodes.
+  void UpdateSubNodes(TTreeNode* node, bool recurse);
+  // Replaces the base's answer: starts from whether a root exists, asks
+  // OnExpanding, and lists the folder when needed.
+  bool CanExpand(TTreeNode* node) override;
+
+  // ---- Sorting ----
+  // Orders node's children by the shell's comparison; with recurse, every
+  // level below too.
+  void SortNode(TTreeNode* node, bool recurse);
+
+  // ---- The selected item ----
+  // The selected node's lists (the node keeps them); nil with no selection.
+  LPITEMIDLIST GetRelativePidl() const;
+  LPITEMIDLIST GetAbsolutePidl() const;
+  // A new reference to the selected node's folder; nil with no selection.
+  ComPtr<IShellFolder> GetShellFolder() const;
+  // folder itself for a nil or empty list, else the folder bound for pidl
+  // (nil when that fails).
+  ComPtr<IShellFolder> GetIShellFolder(IShellFolder* folder, LPCITEMIDLIST pidl) const;
+
+  // ---- The owner window of the shell's dialogs ----
+  // Finds it: the form's window, else the control's, its parent's, the
+  // main form's; raises EShellInitError when there is none.
+  void RetrieveMessageHandle();
+  // The owner window when ShowMessages is on, else none.
+  HWND GetMessageHandle() const;
+
+  // ---- Published properties ----
+  bool About() const { return FAbout; }
+  bool ShowVirtualFolders() const { return FShowVirtualFolders; }
+  void SetShowVirtualFolders(bool value);
+  bool ShowSharedOverlay() const { return FShowSharedOverlay; }
+  void SetShowSharedOverlay(bool value);
+  bool ShowLinkOverlay() const { return FShowLinkOverlay; }
+  void SetShowLinkOverlay(bool value);
+  bool RootUsePIDL() const { return FRootUsePIDL; }
+  void SetRootUsePidl(bool value);
+  TPidls RootPIDL() const { return FRootPIDL; }
+  void SetRootPidl(TPidls value);
+  const std::string& RootDir() const { return FRootDir; }
+  void SetRootDir(const std::string& value);
+  TVisOptions Options() const { return FOptions; }
+  void SetOptions(TVisOptions value);
+  // The selected node's path; empty with no selection.
+  std::string GetPath() const;
+  void SetPath(const std::string& value);
+  bool UpdAuto() const { return FUpdAuto; }
+  void SetUpdAuto(bool value) { FUpdAuto = value; }
+  bool UpdAutoRec() const { return FUpdAutoRec; }
+  void SetUpdAutoRec(bool value) { FUpdAutoRec = value; }
+  bool ShowIcons() const { return FShowIcons; }
+  void SetShowIcons(bool value);
+  // The masks joined by ";".
+  std::string GetFileMask() const;
+  void SetFileMask(const std::string& value);
+  bool FileMaskUse() const { return FFileMaskUse; }
+  void SetFileMaskUse(bool value);
+  TFileSortType FileSortType() const { return FFileSortType; }
+  void SetFileSortType(TFileSortType value);
+  TFileSortOrder FileSortOrder() const { return FFileSortOrder; }
+  void SetFileSortOrder(TFileSortOrder value);
+  TPopupMenuMode PopupMenuMode() const { return FPopupMenuMode; }
+  void SetPopupMenuMode(TPopupMenuMode value) { FPopupMenuMode = value; }
+  // The control's own menu reference, apart from the base control's.
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* value);
+  bool ShowMessages() const { return FShowMessages; }
+  void SetShowMessages(bool value);
+
+  TOnFileAddEvent OnFileAdd;
+  TOnPopupMenuEvent OnPopupMenu;
+
+  // Clears FRootNode when the root goes.
+  void Delete(TTreeNode* node) override;
+
+ protected:
+  // Builds the tree once loading has ended and takes over OnEdited.
+  void Loaded() override;
+  // Finds the owner window; a control made at run time builds its tree here.
+  void CreateWnd() override;
+  // Every node of the tree is a TShellNode.
+  std::unique_ptr<TTreeNode> CreateNode() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  void InitSystemImageList();
+  // The list the special folder root shows, the desktop when it has none.
+  LPITEMIDLIST SpecialFolderPidl(int csidl);
+
+  // Listing, one folder at a time.
+  void EnumFolder(TShellNode* node);
+  // Filters one listed item and renews or adds its node; takes over pidl.
+  void AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl);
+  void CheckOnFileAdd(LPCITEMIDLIST pidl, LONG attributes, bool& allow);
+
+  // The label-edit handler installed by Loaded; the host's runs first.
+  void InternalOnEdited(TObject* Sender, TTreeNode* Node, std::string& S);
+
+  USHORT FEmptyPidl = 0;  // the terminator alone: the desktop
+  bool FAbout = false;
+  std::string FRootDir;
+  TPidls FRootPIDL = PIDL_DESKTOP;
+  TVisOptions FOptions;
+  bool FRootUsePIDL = false;
+  bool FExpandAllowed = false;
+  bool FTreeInitialized = false;
+  bool FUpdAuto = false;
+  bool FUpdAutoRec = false;
+  bool FShowIcons = false;
+  // FEmptyPidl or the control's own copy of the host's list; never nil.
+  LPITEMIDLIST FUserPidl = nullptr;
+  bool FShowVirtualFolders = false;
+  TStringList FMaskList;
+  TTVEditedEvent FSavedOnEdited;
+  bool FFileMaskUse = false;
+  TFileSortType FFileSortType = so_Name;
+  TFileSortOrder FFileSortOrder = so_Ascending;
+  bool FShowSharedOverlay = false;
+  bool FShowLinkOverlay = false;
+  TPopupMenuMode FPopupMenuMode = pmm_System;
+  TPopupMenu* FPopupMenu = nullptr;
+  HWND FMessageWnd = nullptr;
+  bool FShowMessages = false;
+  HIMAGELIST FSysImageList = nullptr;
+  ComPtr<IShellFolder> FDesktopFolder;
+  TShellNode* FRootNode = nullptr;
+};

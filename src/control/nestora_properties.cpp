@@ -1,0 +1,71 @@
+// The published properties: the control's own in declaration order (none
+// with a default, so each is written with the form, About never), then the
+// tree-view and control properties it shows, with the defaults it declares.
+#include "control/nestora.h"
+#include "vcl/graphics.h"
+
+const TClassInfo& TNestora::StaticClass() {
+  static const TClassInfo info =
+      TClassInfo::Make<TNestora>("TNestora", &TCustomTreeView::StaticClass(), [](auto& b) {
+        using N = TNestora;
+        b.Property("About", &N::FAbout).Stored(false);
+        b.Property("ShowVirtualFolders", &N::ShowVirtualFolders, &N::SetShowVirtualFolders);
+        b.Property("ShowSharedOverlay", &N::ShowSharedOverlay, &N::SetShowSharedOverlay);
+        b.Property("ShowLinkOverlay", &N::ShowLinkOverlay, &N::SetShowLinkOverlay);
+        b.Property("RootUsePIDL", &N::RootUsePIDL, &N::SetRootUsePidl);
+        b.Property("RootPIDL", &N::RootPIDL, &N::SetRootPidl);
+        b.Property("RootDir", &N::RootDir, &N::SetRootDir);
+        b.Property("Options", &N::Options, &N::SetOptions);
+        b.Property("Path", &N::GetPath, &N::SetPath);
+        b.Property("UpdAuto", &N::FUpdAuto);
+        b.Property("UpdAutoRec", &N::FUpdAutoRec);
+        b.Property("ShowIcons", &N::ShowIcons, &N::SetShowIcons);
+        b.Property("FileMask", &N::GetFileMask, &N::SetFileMask);
+        b.Property("FileMaskUse", &N::FileMaskUse, &N::SetFileMaskUse);
+        b.Property("FileSortType", &N::FileSortType, &N::SetFileSortType);
+        b.Property("FileSortOrder", &N::FileSortOrder, &N::SetFileSortOrder);
+        b.Property("OnFileAdd", &N::OnFileAdd);
+        b.Property("PopupMenuMode", &N::FPopupMenuMode);
+        b.Property("PopupMenu", &N::PopupMenu, &N::SetPopupMenu);
+        b.Property("ShowMessages", &N::ShowMessages, &N::SetShowMessages);
+        b.Property("OnPopupMenu", &N::OnPopupMenu);
+
+        b.Publish("ShowButtons").Default(true);
+        b.Publish("BorderStyle").Default(bsSingle);
+        b.Publish("DragCursor").Default(crDrag);
+        b.Publish("ShowLines").Default(true);
+        b.Publish("ShowRoot").Default(true);
+        b.Publish("StateImages");
+        b.Publish("ReadOnly").Default(false);
+        b.Publish("RightClickSelect").Default(false);
+        b.Publish("DragMode").Default(dmManual);
+        b.Publish("HideSelection").Default(false);
+        b.Publish("Indent");
+        for (const char* event :
+             {"OnEditing", "OnEdited", "OnExpanding", "OnExpanded", "OnCollapsing", "OnCompare",
+              "OnCollapsed", "OnChanging", "OnChange", "OnDeletion", "OnGetImageIndex",
+              "OnGetSelectedIndex"}) {
+          b.Publish(event);
+        }
+        b.Publish("Align").Default(alNone);
+        b.Publish("Enabled").Default(true);
+        b.Publish("Font");
+        b.Publish("Color").Default(clWindow);
+        b.Publish("ParentColor").Default(false);
+        b.Publish("ParentCtl3D").Default(true);
+        b.Publish("Ctl3D");
+        b.Publish("TabOrder").Default(-1);
+        b.Publish("TabStop").Default(true);
+        b.Publish("Visible").Default(true);
+        for (const char* event :
+             {"OnClick", "OnEnter", "OnExit", "OnDragDrop", "OnDragOver", "OnStartDrag",
+              "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnDblClick", "OnKeyDown",
+              "OnKeyPress", "OnKeyUp"}) {
+          b.Publish(event);
+        }
+        b.Publish("ParentFont").Default(true);
+        b.Publish("ParentShowHint").Default(true);
+        b.Publish("ShowHint");
+      });
+  return info;
+}

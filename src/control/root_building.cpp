@@ -1,0 +1,135 @@
+#include <string>
+
+#include "control/nestora.h"
+#include "shell/item_id_list.h"
+#include "shell/paths.h"
+#include "shell/shell_allocator.h"
+#include "shell/shell_names.h"
+#include "shellapi/shell.h"
+#include "vcl/sysutils.h"
+
+namespace {
+
+// Characters of the parse buffer, the terminator not counted. A longer path
+// is refused rather than cut short, which would name another item.
+constexpr std::size_t kMaxParsePath = 300;
+
+// Gives a display name's text back to the allocator when it holds any.
+void FreeStrRet(STRRET& name) {
+  if (name.uType == STRRET_WSTR && name.pOleStr != nullptr) {
+    ActiveShellAllocator().Free(name.pOleStr);
+    name.pOleStr = nullptr;
+  }
+}
+
+}  // namespace
+
+void TNestora::UpdateTreeView(TLastAction action) {
+  if (!FTreeInitialized) InitTree();
+  if (Loading()) return;
+  const std::string oldPath = GetPath();
+  const std::string oldRootDir = FRootDir;
+  CreateRoot();
+  if (action == la_RootDir) SetPath(oldPath);
+  // Brings RootDir back to the normalized form of what it held.
+  if (oldRootDir.size() > 1 && action != la_RootDir) SetRootDir(oldRootDir);
+}
+
+void TNestora::CreateRoot() {
+  Items()->Clear();
+  CreateRootPidl();
+}
+
+LPITEMIDLIST TNestora::SpecialFolderPidl(int csidl) {
+  LPITEMIDLIST pidl = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(GetMessageHandle(), csidl, &pidl))) {
+    FreePidl(pidl);
+    SHGetSpecialFolderLocation(GetMessageHandle(), CSIDL_DESKTOP, &pidl);
+  }
+  return pidl;
+}
+
+void TNestora::CreateRootPidl() {
+  LPITEMIDLIST pidl = nullptr;
+  if (FRootUsePIDL) {
+    const int csidl = PidlsToCsidl(FRootPIDL);
+    if (csidl != -1) {
+      pidl = SpecialFolderPidl(csidl);
+    } else {
+      CopyPidl(FUserPidl, pidl);
+    }
+  } else if (!GetPidlFromPath(FDesktopFolder.Get(), FRootDir, pidl)) {
+    FreePidl(pidl);
+    GetPidlFromPath(FDesktopFolder.Get(), "C:\\", pidl);
+  }
+  // When even the fallback names nothing, the desktop is the root.
+  if (pidl == nullptr) CopyPidl(reinterpret_cast<LPCITEMIDLIST>(&FEmptyPidl), pidl);
+  // A handler that rebuilt or cleared the tree while the root expanded has
+  // set FRootNode already.
+  if (TShellNode* root = CreateRootNode(pidl)) FRootNode = root;
+}
+
+TShellNode* TNestora::CreateRootNode(LPITEMIDLIST absolute) {
+  auto* node = static_cast<TShellNode*>(Items()->Add(nullptr, ""));
+  FillNodeInfo(node, FDesktopFolder.Get(), absolute, false);
+  node->SetText(GetShellItemName(FDesktopFolder.Get(), absolute, SHGDN_NORMAL));
+  node->SetHasChildren(true);
+  SetNodeImages(node);
+  // Read while the list is surely alive: handlers of the expansion may
+  // rebuild the tree.
+  const std::string rootPath = GetPathFromPidl(absolute);
+  FExpandAllowed = true;
+  TNodeWatch root(*Items(), node);
+  node->Expand(false);
+  if (root) root.Get()->SetSelected(true);
+  if (!FRootUsePIDL) FRootDir = rootPath;
+  return static_cast<TShellNode*>(root.Get());
+}
+
+bool TNestora::GetPidlFromPath(IShellFolder* folder, const std::string& path, LPITEMIDLIST& pidl) {
+  const std::string normalized = NormalizePath(path);
+  if (normalized.empty()) return false;
+  std::u16string wide = Utf8ToUtf16(normalized);
+  if (wide.size() > kMaxParsePath) return false;
+  ULONG eaten = 0;
+  ULONG attributes = 0;
+  return folder->ParseDisplayName(GetMessageHandle(), nullptr, wide.data(), &eaten, &pidl,
+                                  &attributes) == S_OK;
+}
+
+void TNestora::SetRootDir(const std::string& value) {
+  const std::string normalized = NormalizePath(value);
+  if (normalized.empty() || normalized == FRootDir) return;
+  FRootDir = normalized;
+  if (!FRootUsePIDL) UpdateTreeView(la_RootDir);
+}
+
+void TNestora::SetRootPidl(TPidls value) {
+  if (value == FRootPIDL) return;
+  FRootPIDL = value;
+  if (FRootUsePIDL) UpdateTreeView(la_RootPidl);
+}
+
+void TNestora::SetRootUsePidl(bool value) {
+  if (value == FRootUsePIDL) return;
+  FRootUsePIDL = value;
+  UpdateTreeView(la_None);
+}
+
+void TNestora::SetRootUserPidl(LPCITEMIDLIST pidl) {
+  LPITEMIDLIST empty = reinterpret_cast<LPITEMIDLIST>(&FEmptyPidl);
+  if (FUserPidl != empty) FreePidl(FUserPidl);
+  FUserPidl = empty;
+  const bool shown = FRootPIDL == PIDL_USERDEFINED && FRootUsePIDL;
+  if (pidl == nullptr) {
+    if (shown) UpdateTreeView(la_RootPidl);
+    return;
+  }
+  // A list the desktop cannot name for parsing is refused.
+  STRRET name{};
+  const HRESULT hr = FDesktopFolder->GetDisplayNameOf(pidl, SHGDN_FORPARSING, &name);
+  if (hr == S_OK) FreeStrRet(name);
+  if (hr != S_OK) return;
+  CopyPidl(pidl, FUserPidl);
+  if (shown) UpdateTreeView(la_RootPidl);
+}

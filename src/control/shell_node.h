@@ -1,0 +1,92 @@
+// The node of the shell tree: a tree-view node that stands for one item of
+// the shell namespace and owns that item's item ID lists.
+#pragma once
+
+#include <string>
+
+#include "shellapi/com_ptr.h"
+#include "shellapi/interfaces.h"
+#include "vcl/set.h"
+#include "vcl/tree_view.h"
+
+struct TNodeInfo {
+  // Relative to the parent's folder; for the root, from the desktop.
+  LPITEMIDLIST RelativePidl = nullptr;
+  // From the desktop.
+  LPITEMIDLIST AbsolutePidl = nullptr;
+  // The item's own folder; empty when the shell does not bind it (files).
+  ComPtr<IShellFolder> ShellFolder;
+  // SFGAO_ bits of the latest listing of the parent; 0 for the root.
+  ULONG Attributes = 0;
+  // The node's sub-items have been listed.
+  bool Enumerated = false;
+  // Mark of a refresh: the shell still lists this child.
+  bool Found = false;
+};
+
+// The attributes as a set, for hosts. A member is present when all bits of
+// its mask are.
+enum TAttribute {
+  Attr_CANCOPY,
+  Attr_CANMOVE,
+  Attr_CANLINK,
+  Attr_CANRENAME,
+  Attr_CANDELETE,
+  Attr_HASPROPSHEET,
+  Attr_DROPTARGET,
+  Attr_CAPABILITYMASK,
+  Attr_LINK,
+  Attr_SHARE,
+  Attr_READONLY,
+  Attr_GHOSTED,
+  Attr_DISPLAYATTRMASK,
+  Attr_FILESYSANCESTOR,
+  Attr_FOLDER,
+  Attr_FILESYSTEM,
+  Attr_HASSUBFOLDER,
+  Attr_CONTENTSMASK,
+  Attr_VALIDATE,
+  Attr_REMOVABLE,
+  Attr_COMPRESSED,
+};
+using TAttributes = TSet<TAttribute>;
+
+class TShellNode : public TTreeNode {
+ public:
+  explicit TShellNode(TTreeNodes* owner);
+  // Frees both lists; the folder reference goes with the node.
+  ~TShellNode() override;
+
+  TNodeInfo NodeInfo;
+
+  // The item's file-system path; empty for items outside the file system.
+  std::string GetNodePath() const;
+  // Depth below the desktop (at most kMaxPidlLevel).
+  int GetNodePidlLevel() const;
+  // A new reference to the node's folder, or nil.
+  ComPtr<IShellFolder> GetShellFolder() const;
+  // Every bit of mask is set in Attributes (a mask of 0 always is).
+  bool HasAttribute(ULONG mask) const;
+  bool GetIsFile() const;
+  bool GetIsFolder() const;
+  // Neither in the file system nor an ancestor of it: Trash, a printer.
+  bool GetIsSysObject() const;
+  // For files: the name and the extension (with its dot); else empty.
+  std::string GetFileName() const;
+  std::string GetExtension() const;
+  TAttributes GetAttributes() const;
+};
+
+// Fills the node's lists and folder. relative (taken over by the node) is
+// the item in parentFolder; the folder is bound from it, and the absolute
+// list rebuilt from the parent node's. With recursive, every descendant is
+// bound again through its new parent folder and gets a new absolute list.
+void FillNodeInfo(TShellNode* node, IShellFolder* parentFolder, LPITEMIDLIST relative,
+                  bool recursive);
+// The node's icon, open icon and overlay from the system image list, as the
+// node's tree (a TNestora) shows overlays.
+void SetNodeImages(TShellNode* node);
+
+// The parent's absolute list followed by the first item of relative; a
+// parent without a bound folder (or none) contributes nothing.
+LPITEMIDLIST ConcatPidl(const TShellNode* parent, LPCITEMIDLIST relative);
