@@ -370,6 +370,22 @@ TEST(TreeViewProperties, EveryOneADerivedTreeShowsIsDeclared) {
   }
 }
 
+TEST(Classes, ADescriptionCreatesRegisteredClassesByName) {
+  EXPECT_EQ(GetClass("TSampleView"), nullptr);
+  RegisterClass(TSampleView::StaticClass());
+  const TClassInfo& cls = FindClass("tsampleview");
+  ASSERT_NE(cls.Creator(), nullptr);
+  InstallHeadless();
+  TComponent owner(nullptr);
+  TComponent* made = cls.Creator()(&owner);
+  EXPECT_EQ(made->ClassName(), "TSampleView");
+  EXPECT_EQ(made->Owner(), &owner);
+  EXPECT_EQ(&FindClass("TPopupMenu"), &TPopupMenu::StaticClass());
+  EXPECT_THROW(FindClass("TNoSuchThing"), EComponentError);
+  // Abstract bases and plain objects have no creator.
+  EXPECT_EQ(TFont::StaticClass().Creator(), nullptr);
+}
+
 // ---- Events --------------------------------------------------------------
 
 TEST(Events, MethodPointersCompareByObjectAndMethod) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,51 @@ TEST_F(TreeTest, CustomSortRecursesAndFallsBackToOnCompareOrTheTexts) {
   root->CustomSort(nullptr, 0, true);
   EXPECT_EQ(Children(root), (Strings{"a", "B"}));  // "a" > "B" in bytes
   EXPECT_EQ(Children(b), (Strings{"y", "X"}));
+}
+
+// Inserts, deletes and sorts in a random mix, against a plain list of the
+// texts; the checker walks every index after each step.
+TEST_F(TreeTest, IndexesStayRightThroughAnyMixOfChanges) {
+  TTreeNode* root = Nodes().Add(nullptr, "root");
+  std::vector<std::string> expected;
+  std::mt19937 random(7);
+  int made = 0;
+  for (int step = 0; step < 600; ++step) {
+    const int count = root->Count();
+    const int at = count == 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(count));
+    const std::string text = std::to_string(made++);
+    switch (random() % 5) {
+      case 0:
+        Nodes().AddChild(root, text);
+        expected.push_back(text);
+        break;
+      case 1:
+        if (count == 0) break;
+        Nodes().Insert(root->Item(at), text);
+        expected.insert(expected.begin() + at, text);
+        break;
+      case 2:
+      case 3:
+        if (count == 0) break;
+        root->Item(at)->Delete();
+        expected.erase(expected.begin() + at);
+        break;
+      case 4:
+        if (step % 50 != 0) break;
+        root->CustomSort([](TTreeNode* a, TTreeNode* b,
+                            std::intptr_t) { return std::stoi(a->Text()) - std::stoi(b->Text()); },
+                         0);
+        std::stable_sort(
+            expected.begin(), expected.end(),
+            [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+        break;
+    }
+    ASSERT_EQ(Children(root), expected) << "after step " << step;
+    if (root->Count() > 0) {
+      TTreeNode* probe = root->Item(at % root->Count());
+      ASSERT_EQ(root->Item(probe->Index()), probe);
+    }
+  }
 }
 
 TEST_F(TreeTest, UpdateBracketsNest) {

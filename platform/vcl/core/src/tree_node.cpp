@@ -35,16 +35,32 @@ TTreeNode* TTreeNode::GetPrevChild(TTreeNode* child) const {
   return child && child->FParent == this ? child->getPrevSibling() : nullptr;
 }
 
+int TTreeNode::Index() const {
+  if (FParent && static_cast<std::size_t>(FIndex) >= FParent->FIndexedChildren) {
+    auto& siblings = FParent->FChildren;
+    for (std::size_t i = FParent->FIndexedChildren; i < siblings.size(); ++i) {
+      siblings[i]->FIndex = static_cast<int>(i);
+    }
+    FParent->FIndexedChildren = siblings.size();
+  }
+  return FIndex;
+}
+
+void TTreeNode::ChildrenMoved(std::size_t first) const {
+  FIndexedChildren = std::min(FIndexedChildren, first);
+}
+
 TTreeNode* TTreeNode::getNextSibling() const {
   if (!FParent) return nullptr;
   const auto& siblings = FParent->FChildren;
-  const auto next = static_cast<std::size_t>(FIndex) + 1;
+  const auto next = static_cast<std::size_t>(Index()) + 1;
   return next < siblings.size() ? siblings[next] : nullptr;
 }
 
 TTreeNode* TTreeNode::getPrevSibling() const {
-  if (!FParent || FIndex == 0) return nullptr;
-  return FParent->FChildren[static_cast<std::size_t>(FIndex) - 1];
+  if (!FParent) return nullptr;
+  const int index = Index();
+  return index == 0 ? nullptr : FParent->FChildren[static_cast<std::size_t>(index) - 1];
 }
 
 TTreeNode* TTreeNode::GetNext() const {
@@ -205,7 +221,8 @@ void TTreeNode::SetSelected(bool value) {
 
 void TTreeNode::Delete() {
   if (FDeleting || !FParent) return;
-  FOwner->DeleteRange(FParent, FIndex, FIndex);
+  const int index = Index();
+  FOwner->DeleteRange(FParent, index, index);
 }
 
 void TTreeNode::DeleteChildren() {
@@ -275,7 +292,7 @@ bool TTreeNode::CustomSort(const TTVCompare& compare, std::intptr_t data, bool r
     if (sorted != FChildren) {
       FOwner->Notify([&](TTreeNodesObserver& o) { o.ChildrenReordering(this); });
       FChildren = std::move(sorted);
-      for (std::size_t i = 0; i < FChildren.size(); ++i) FChildren[i]->FIndex = static_cast<int>(i);
+      ChildrenMoved(0);
       FOwner->Notify([&](TTreeNodesObserver& o) { o.ChildrenReordered(this); });
     }
   }

@@ -33,10 +33,14 @@ TTreeNode* TTreeNodes::InternalAdd(TTreeNode* parent, int index, const std::stri
     o.NodeInserting(parent == FRoot.get() ? nullptr : parent, index);
   });
   auto& siblings = parent->FChildren;
+  const bool appended = static_cast<std::size_t>(index) == siblings.size();
   siblings.insert(siblings.begin() + index, made.release());
   node->FParent = parent;
-  for (std::size_t i = static_cast<std::size_t>(index); i < siblings.size(); ++i) {
-    siblings[i]->FIndex = static_cast<int>(i);
+  node->FIndex = index;
+  if (appended && parent->FIndexedChildren + 1 == siblings.size()) {
+    parent->FIndexedChildren = siblings.size();
+  } else {
+    parent->ChildrenMoved(static_cast<std::size_t>(index));
   }
   ++FCount;
   Notify([&](TTreeNodesObserver& o) { o.NodeInserted(node); });
@@ -81,7 +85,7 @@ TTreeNode* TTreeNodes::AddChildFirst(TTreeNode* parent, const std::string& text)
 
 TTreeNode* TTreeNodes::Insert(TTreeNode* sibling, const std::string& text) {
   if (!sibling) return InternalAdd(FRoot.get(), FRoot->Count(), text, nullptr);
-  return InternalAdd(sibling->FParent, sibling->FIndex, text, nullptr);
+  return InternalAdd(sibling->FParent, sibling->Index(), text, nullptr);
 }
 
 void TTreeNodes::Clear() {
@@ -120,17 +124,17 @@ void TTreeNodes::DeleteRange(TTreeNode* parent, int first, int last) {
   // Handlers may have moved the nodes' siblings: remove runs of neighbours
   // as they stand now, from the end.
   std::sort(tops.begin(), tops.end(),
-            [](TTreeNode* a, TTreeNode* b) { return a->FIndex < b->FIndex; });
+            [](TTreeNode* a, TTreeNode* b) { return a->Index() < b->Index(); });
   while (!tops.empty()) {
     std::size_t runStart = tops.size() - 1;
-    while (runStart > 0 && tops[runStart - 1]->FIndex + 1 == tops[runStart]->FIndex) --runStart;
-    const int from = tops[runStart]->FIndex;
-    const int to = tops.back()->FIndex;
+    while (runStart > 0 && tops[runStart - 1]->Index() + 1 == tops[runStart]->Index()) {
+      --runStart;
+    }
+    const int from = tops[runStart]->Index();
+    const int to = tops.back()->Index();
     Notify([&](TTreeNodesObserver& o) { o.NodesRemoving(shownParent, from, to); });
     siblings.erase(siblings.begin() + from, siblings.begin() + to + 1);
-    for (std::size_t i = static_cast<std::size_t>(from); i < siblings.size(); ++i) {
-      siblings[i]->FIndex = static_cast<int>(i);
-    }
+    parent->ChildrenMoved(static_cast<std::size_t>(from));
     for (std::size_t i = runStart; i < tops.size(); ++i) {
       tops[i]->FParent = nullptr;
       for (TTreeNode* n = tops[i]; n; n = n->GetNext())

@@ -448,6 +448,16 @@ class TClassBuilder {
   TClassInfo& FInfo;
 };
 
+// ---- Classes by name ----------------------------------------------------
+//
+// What a form description may create: the VCL's own component classes are
+// known from the start; a package or program registers its own.
+void RegisterClass(const TClassInfo& cls);
+// nullptr when no class of that name (case ignored) is registered.
+const TClassInfo* GetClass(const std::string& name);
+// Raises EComponentError for an unknown name.
+const TClassInfo& FindClass(const std::string& name);
+
 // ---- Values as text -----------------------------------------------------
 //
 // Booleans "True"/"False"; integers in decimal or by identifier; enumerations

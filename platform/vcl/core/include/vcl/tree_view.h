@@ -44,7 +44,7 @@ class TTreeNode {
   // 0 for a top-level node.
   int Level() const;
   // Position among its siblings.
-  int Index() const { return FIndex; }
+  int Index() const;
   int Count() const { return static_cast<int>(FChildren.size()); }
   TTreeNode* Item(int index) const { return FChildren.at(index); }
   TTreeNode* operator[](int index) const { return Item(index); }
@@ -120,11 +120,16 @@ class TTreeNode {
 
   void ExpandItem(bool expand);
   void Changed(TNodeChange what);
+  // Children from position first on have moved: their indexes are found
+  // again when next asked, so deleting many children costs no renumbering
+  // each time.
+  void ChildrenMoved(std::size_t first) const;
 
   TTreeNodes* FOwner;
   TTreeNode* FParent = nullptr;  // the collection's hidden root for top-level nodes
   std::vector<TTreeNode*> FChildren;
-  int FIndex = 0;
+  mutable int FIndex = 0;
+  mutable std::size_t FIndexedChildren = 0;  // children below this have their index right
   std::string FText;
   int FImageIndex = -1;
   int FSelectedIndex = -1;

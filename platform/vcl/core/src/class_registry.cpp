@@ -1,0 +1,36 @@
+#include <map>
+
+#include "vcl/forms.h"
+#include "vcl/img_list.h"
+#include "vcl/menus.h"
+#include "vcl/properties.h"
+#include "vcl/tree_view.h"
+
+namespace {
+
+std::map<std::string, const TClassInfo*>& Registry() {
+  static auto* registry = [] {
+    auto* r = new std::map<std::string, const TClassInfo*>();
+    for (const TClassInfo* cls :
+         {&TComponent::StaticClass(), &TForm::StaticClass(), &TPopupMenu::StaticClass(),
+          &TMenuItem::StaticClass(), &TCustomImageList::StaticClass()}) {
+      (*r)[AnsiLowerCase(cls->Name())] = cls;
+    }
+    return r;
+  }();
+  return *registry;
+}
+
+}  // namespace
+
+void RegisterClass(const TClassInfo& cls) { Registry()[AnsiLowerCase(cls.Name())] = &cls; }
+
+const TClassInfo* GetClass(const std::string& name) {
+  auto it = Registry().find(AnsiLowerCase(name));
+  return it == Registry().end() ? nullptr : it->second;
+}
+
+const TClassInfo& FindClass(const std::string& name) {
+  if (const TClassInfo* cls = GetClass(name)) return *cls;
+  throw EComponentError("Class " + name + " not found");
+}
