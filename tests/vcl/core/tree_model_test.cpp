@@ -57,6 +57,23 @@ TEST_F(TreeTest, DeletingASubtreeRaisesOnDeletionChildrenFirstAndFreesEveryNode)
   EXPECT_EQ(Nodes().Count(), 2);
 }
 
+TEST_F(TreeTest, AnOpenNodeLeftWithNothingToShowCloses) {
+  TTreeNode* root = Nodes().Add(nullptr, "root");
+  Nodes().AddChild(root, "a");
+  root->Expand(false);
+  root->DeleteChildren();
+  EXPECT_TRUE(root->Expanded());  // the button is still there
+  root->SetHasChildren(false);
+  EXPECT_FALSE(root->Expanded());
+  // Children added later do not show until the node is expanded again.
+  Nodes().AddChild(root, "b");
+  EXPECT_FALSE(root->Expanded());
+  root->Expand(false);
+  root->SetHasChildren(false);  // it has a child: it stays open
+  root->GetFirstChild()->Delete();
+  EXPECT_FALSE(root->Expanded());
+}
+
 TEST_F(TreeTest, DeleteChildrenKeepsTheExpandButton) {
   TTreeNode* root = Nodes().Add(nullptr, "root");
   for (const char* t : {"a", "b", "c"}) Nodes().AddChild(root, t);

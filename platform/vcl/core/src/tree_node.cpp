@@ -146,6 +146,14 @@ void TTreeNode::SetHasChildren(bool value) {
   if (value == FHasChildren) return;
   FHasChildren = value;
   Changed(ncHasChildren);
+  CollapseIfEmpty();
+}
+
+void TTreeNode::CollapseIfEmpty() {
+  // Nothing to show and no button: the node cannot stay open.
+  if (!FExpanded || FHasChildren || !FChildren.empty()) return;
+  FExpanded = false;
+  FOwner->Notify([&](TTreeNodesObserver& o) { o.NodeExpandedChanged(this); });
 }
 
 void TTreeNode::SetExpanded(bool value) {

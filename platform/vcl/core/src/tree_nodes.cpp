@@ -144,6 +144,7 @@ void TTreeNodes::DeleteRange(TTreeNode* parent, int first, int last) {
     for (std::size_t i = runStart; i < tops.size(); ++i) FreeSubtree(tops[i]);
     tops.resize(runStart);
   }
+  if (parent != FRoot.get()) parent->CollapseIfEmpty();
 }
 
 void TTreeNodes::FreeSubtree(TTreeNode* node) {

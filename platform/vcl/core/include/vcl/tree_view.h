@@ -80,7 +80,8 @@ class TTreeNode {
   void SetData(void* data) { FData = data; }
 
   // The expand button: set when a child is added, and settable for nodes
-  // whose children are not made yet; deleting children leaves it alone.
+  // whose children are not made yet; deleting children leaves it alone. An
+  // expanded node left with neither children nor button closes (silently).
   bool HasChildren() const { return FHasChildren; }
   void SetHasChildren(bool value);
   bool Expanded() const { return FExpanded; }
@@ -120,6 +121,7 @@ class TTreeNode {
 
   void ExpandItem(bool expand);
   void Changed(TNodeChange what);
+  void CollapseIfEmpty();
   // Children from position first on have moved: their indexes are found
   // again when next asked, so deleting many children costs no renumbering
   // each time.
