@@ -1,0 +1,179 @@
+#include "vcl/form_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "form_fixture.h"
+#include "vcl/headless.h"
+
+namespace {
+
+class FormReading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHeadless();
+    RegisterTestClasses();
+    form = std::make_unique<TTestForm>(nullptr);
+  }
+
+  template <class T>
+  T* Find(const std::string& name) {
+    return dynamic_cast<T*>(form->FindComponent(name));
+  }
+
+  std::unique_ptr<TTestForm> form;
+};
+
+const char* const NestedForm = R"(object Form1: TTestForm
+  Left = 10
+  Caption = 'Main'
+  OnShow = FormShow
+  object Outer: TBox
+    Shape = shRound
+    Partner = Inner
+    PopupMenu = Menu1
+    object Inner: TBox
+      Flags = [flBold, flFast]
+      Partner = Outer
+      OnClick = BoxClick
+      object TBox
+        Count = 7
+      end
+    end
+  end
+  object Menu1: TPopupMenu
+    object First: TMenuItem
+      Caption = 'First'
+      OnClick = BoxClick
+    end
+    object Second: TMenuItem
+      Caption = 'Second'
+      object Deeper: TMenuItem
+        Caption = 'Deeper'
+      end
+    end
+  end
+end
+)";
+
+TEST_F(FormReading, NestedObjectsBecomeOwnedComponentsInTheirParents) {
+  ReadComponentText(*form, NestedForm);
+  EXPECT_EQ(form->Name(), "Form1");
+  EXPECT_EQ(form->Left(), 10);
+  EXPECT_EQ(form->Caption(), "Main");
+  auto* outer = Find<TBox>("Outer");
+  auto* inner = Find<TBox>("Inner");
+  ASSERT_TRUE(outer && inner);
+  EXPECT_EQ(outer->Parent(), form.get());
+  EXPECT_EQ(inner->Parent(), outer);
+  ASSERT_EQ(inner->ControlCount(), 1);
+  auto* unnamed = dynamic_cast<TBox*>(inner->Controls(0));
+  ASSERT_NE(unnamed, nullptr);
+  EXPECT_EQ(unnamed->Owner(), form.get());  // everything belongs to the form
+  EXPECT_EQ(unnamed->Count(), 7);
+  EXPECT_EQ(outer->Shape(), shRound);
+  EXPECT_EQ(inner->Flags(), (TFlags{flBold, flFast}));
+
+  auto* menu = Find<TPopupMenu>("Menu1");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->Items()->Count(), 2);
+  EXPECT_EQ(menu->Items()->Items(0)->Caption(), "First");
+  ASSERT_EQ(menu->Items()->Items(1)->Count(), 1);
+  EXPECT_EQ(menu->Items()->Items(1)->Items(0), Find<TMenuItem>("Deeper"));
+  EXPECT_EQ(form->ComponentCount(), 7);
+}
+
+TEST_F(FormReading, ReferencesResolveWhateverTheOrder) {
+  ReadComponentText(*form, NestedForm);
+  auto* outer = Find<TBox>("Outer");
+  auto* inner = Find<TBox>("Inner");
+  // Outer names Inner and the menu before they exist; Inner names Outer after.
+  EXPECT_EQ(outer->Partner(), inner);
+  EXPECT_EQ(inner->Partner(), outer);
+  EXPECT_EQ(outer->PopupMenu(), Find<TPopupMenu>("Menu1"));
+}
+
+TEST_F(FormReading, HandlersAreBoundToTheFormByName) {
+  ReadComponentText(*form, NestedForm);
+  auto* inner = Find<TBox>("Inner");
+  EXPECT_EQ(inner->OnClick.Name(), "BoxClick");
+  inner->OnClick(inner);
+  Find<TMenuItem>("First")->Click();
+  EXPECT_EQ(form->clicks, (std::vector<TObject*>{inner, Find<TMenuItem>("First")}));
+  form->OnShow(form.get());
+  EXPECT_EQ(form->shows, 1);
+  EXPECT_FALSE(Find<TBox>("Outer")->OnClick.Assigned());
+}
+
+TEST_F(FormReading, SettersSeeLoadingAndReadingAndLoadedRunsOnceEach) {
+  std::vector<std::string> order;
+  TBox::loadOrder = &order;
+  ReadComponentText(*form, NestedForm);
+  TBox::loadOrder = nullptr;
+
+  auto* outer = Find<TBox>("Outer");
+  auto* inner = Find<TBox>("Inner");
+  // References too are set while the states hold.
+  EXPECT_EQ(outer->log, (std::vector<std::string>{"Shape:LR", "Partner:LR"}));
+  EXPECT_EQ(inner->log, (std::vector<std::string>{"Partner:LR"}));
+  for (TBox* box : {outer, inner}) {
+    EXPECT_EQ(box->loaded, 1);
+    EXPECT_TRUE(box->stateAtLoaded.Contains(csLoading));
+    EXPECT_FALSE(box->stateAtLoaded.Contains(csReading));
+  }
+  EXPECT_EQ(form->loaded, 1);
+  EXPECT_EQ(order, (std::vector<std::string>{"Form1", "Outer", "Inner", ""}));
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    EXPECT_TRUE(form->Components(i)->ComponentState().Empty()) << i;
+  }
+  EXPECT_TRUE(form->ComponentState().Empty());
+}
+
+TEST_F(FormReading, StringsKeepQuotesControlBytesAndUtf8) {
+  ReadComponentText(*form,
+                    "object F: TTestForm\n"
+                    "  Caption = 'It''s'#9'a'#13#10'test: \xC3\xA4'\n"
+                    "  object B: TBox\n"
+                    "    Lines.Strings = (\n"
+                    "      'one'\n"
+                    "      ''\n"
+                    "      'thr''ee')\n"
+                    "  end\n"
+                    "end\n");
+  EXPECT_EQ(form->Caption(), "It's\ta\r\ntest: \xC3\xA4");
+  const TStringList& lines = Find<TBox>("B")->Lines();
+  ASSERT_EQ(lines.Count(), 3);
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "thr'ee");
+}
+
+TEST_F(FormReading, NamesKeywordsAndValuesIgnoreCase) {
+  ReadComponentText(*form,
+                    "OBJECT f: ttestform\n"
+                    "  object b: tbox\n"
+                    "    shape = SHSTAR\n"
+                    "    active = true\n"
+                    "    onclick = boxclick\n"
+                    "  END\n"
+                    "end\n");
+  auto* box = Find<TBox>("B");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Shape(), shStar);
+  EXPECT_TRUE(box->Active());
+  EXPECT_TRUE(box->OnClick.Assigned());
+}
+
+TEST_F(FormReading, CreatesTheRootFromItsRegisteredClass) {
+  TComponent owner(nullptr);
+  TComponent* root = CreateComponentFromText("object Made: TTestForm\n  Width = 99\nend\n", &owner);
+  auto* made = dynamic_cast<TTestForm*>(root);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Owner(), &owner);
+  EXPECT_EQ(made->Width(), 99);
+  EXPECT_EQ(made->loaded, 1);
+}
+
+}  // namespace
