@@ -137,6 +137,7 @@ TEST(Loading, SettersRunWhileReadingAndLoadedComesLast) {
     load.SetText(*first, "Level", "3");
     load.Begin(*second);
     load.SetText(*second, "Name", "Second");
+    load.SetValue(*second, "Level", std::int64_t{2});
     EXPECT_EQ(first->Target(), nullptr);
     EXPECT_EQ(first->loaded, 0);
     load.Finish();
@@ -153,6 +154,7 @@ TEST(Loading, SettersRunWhileReadingAndLoadedComesLast) {
   EXPECT_FALSE(first->stateAtLoaded.Contains(csReading));
   EXPECT_FALSE(first->Loading());
   EXPECT_EQ(second->loaded, 1);
+  EXPECT_EQ(second->Level(), 2);
 }
 
 TEST(Loading, AnUnresolvedReferenceFailsTheLoad) {

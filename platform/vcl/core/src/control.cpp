@@ -225,12 +225,6 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   OnMouseUp(this, button, shift, x, y);
 }
 
-void TControl::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
-  // A control with a drag-over handler accepts unless the handler says no.
-  accept = OnDragOver.Assigned();
-  OnDragOver(this, source, x, y, state, accept);
-}
-
 void TControl::WMContextMenu(TMessage& message) {
   if (!FPopupMenu || !FPopupMenu->AutoPopup()) return;
   TPoint p{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};

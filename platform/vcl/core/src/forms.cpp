@@ -71,8 +71,6 @@ void TCustomForm::WndProc(TMessage& message) {
   TWinControl::WndProc(message);
 }
 
-void TCustomForm::DefaultHandler(TMessage& message) { TWinControl::DefaultHandler(message); }
-
 TCustomForm* GetParentForm(TControl* control) {
   for (TControl* c = control; c; c = c->Parent()) {
     if (auto* form = dynamic_cast<TCustomForm*>(c)) return form;

@@ -257,16 +257,6 @@ TRect TTreeNode::DisplayRect(bool textOnly) const {
   return view->TreePeer()->NodeRect(const_cast<TTreeNode*>(this), textOnly);
 }
 
-void TTreeNode::MakeVisible() {
-  std::vector<TTreeNode*> path;
-  for (TTreeNode* p = Parent(); p; p = p->Parent()) path.push_back(p);
-  TNodeWatch self(*FOwner, this);
-  for (auto it = path.rbegin(); it != path.rend() && self; ++it) {
-    if (!(*it)->FExpanded) (*it)->Expand(false);
-  }
-  if (self && TreeView()->TreePeer()) TreeView()->TreePeer()->ScrollIntoView(this);
-}
-
 namespace {
 
 // Merge sort that keeps equal elements in order and stays within bounds

@@ -78,6 +78,7 @@ void TCustomTreeView::SetSelected(TTreeNode* node) {
   TTreeNode* old = FSelected;
   FSelected = node;
   FNodes->Notify([&](TTreeNodesObserver& o) { o.SelectionChanged(old, node); });
+  if (node && node->IsVisible() && TreePeer()) TreePeer()->ScrollIntoView(node);
   Change(node);
 }
 
@@ -121,14 +122,6 @@ TTreeHit TCustomTreeView::GetHitTestInfoAt(int x, int y) {
 TTreeNode* TCustomTreeView::GetNodeAt(int x, int y) {
   const TTreeHit hit = GetHitTestInfoAt(x, y);
   return hit.OnItem() ? hit.Node : nullptr;
-}
-
-void TCustomTreeView::FullExpand() {
-  for (TTreeNode* n = FNodes->GetFirstNode(); n; n = n->getNextSibling()) n->Expand(true);
-}
-
-void TCustomTreeView::FullCollapse() {
-  for (TTreeNode* n = FNodes->GetFirstNode(); n; n = n->getNextSibling()) n->Collapse(true);
 }
 
 bool TCustomTreeView::StartEdit(TTreeNode* node) {

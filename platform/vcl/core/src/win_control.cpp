@@ -154,10 +154,6 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   if (resized) AlignControls();
 }
 
-void TWinControl::SetVisible(bool value) { TControl::SetVisible(value); }
-
-void TWinControl::SetEnabled(bool value) { TControl::SetEnabled(value); }
-
 TPoint TWinControl::ClientOrigin() const {
   if (FPeer) return FPeer->ClientOrigin();
   return TControl::ClientOrigin();

@@ -153,7 +153,6 @@ class TControl : public TComponent {
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-  virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
   // WM_CONTEXTMENU; the default shows PopupMenu, at the control's middle
   // for a request from the keyboard.
   virtual void WMContextMenu(TMessage& message);
@@ -220,8 +219,6 @@ class TWinControl : public TControl {
   bool Focused() const { return FFocused; }
 
   void SetBounds(int left, int top, int width, int height) override;
-  void SetVisible(bool value) override;
-  void SetEnabled(bool value) override;
   TPoint ClientOrigin() const override;
   // Lays the child controls out by their Align.
   void AlignControls();

@@ -38,7 +38,6 @@ class TCustomForm : public TWinControl {
  protected:
   virtual void DoShow();
   void WndProc(TMessage& message) override;
-  void DefaultHandler(TMessage& message) override;
   // Raises OnDestroy while the whole form is still alive (Free, or the
   // owner's destruction); a form deleted directly is past that point.
   void BeginDestroying() override;

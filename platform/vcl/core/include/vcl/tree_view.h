@@ -107,8 +107,6 @@ class TTreeNode {
   // The node's row, or with textOnly its label, in client coordinates;
   // empty for a node that is not shown.
   TRect DisplayRect(bool textOnly) const;
-  // Expands the ancestors (each asking CanExpand).
-  void MakeVisible();
 
   // Orders the children (with recurse every level below too). Without a
   // comparison the view's OnCompare decides, or else the texts.
@@ -255,14 +253,13 @@ class TCustomTreeView : public TWinControl {
   TTreeNodes* Items() const { return FNodes.get(); }
 
   TTreeNode* Selected() const { return FSelected; }
-  // Asks CanChange (OnChanging), then raises Change (OnChange).
+  // Asks CanChange (OnChanging), then raises Change (OnChange); a shown
+  // node is scrolled into view.
   void SetSelected(TTreeNode* node);
 
   // The node whose icon or label is at the client point; nullptr if none.
   TTreeNode* GetNodeAt(int x, int y);
   TTreeHit GetHitTestInfoAt(int x, int y);
-  void FullExpand();
-  void FullCollapse();
 
   bool IsEditing() const { return FEditingNode != nullptr; }
   TTreeNode* EditingNode() const { return FEditingNode; }
