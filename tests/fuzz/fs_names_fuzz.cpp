@@ -7,6 +7,7 @@
 
 #include "fs_names.h"
 #include "natural_compare.h"
+#include "utf_conversions.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "fs_names.h"
+#include "utf_conversions.h"
 
 namespace fstest {
 namespace {

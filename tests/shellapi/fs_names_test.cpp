@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fs_fixture.h"
+#include "utf_conversions.h"
 
 namespace fstest {
 namespace {
@@ -40,14 +41,6 @@ TEST(FsNames, EscapesWhatTextCannotCarryAndUndoesIt) {
     }
   }
   EXPECT_FALSE(shellns::UnescapeName("no escapes, 100%"));
-}
-
-TEST(FsNames, Utf16ConversionsRefuseBrokenInput) {
-  EXPECT_EQ(shellns::Utf16ToUtf8(u"\U0001F600x").value_or(""), "\xF0\x9F\x98\x80x");
-  EXPECT_EQ(shellns::Utf8ToUtf16("\xF0\x9F\x98\x80x").value_or(u""), u"\U0001F600x");
-  const char16_t lone[] = {u'a', 0xD800, 0};
-  EXPECT_FALSE(shellns::Utf16ToUtf8(lone));
-  EXPECT_FALSE(shellns::Utf8ToUtf16("a\xFF"));
 }
 
 TEST_F(FsFolderTest, DisplayNamesForEachPurpose) {

@@ -10,6 +10,7 @@
 #include "shell_text.h"
 #include "shellapi/com_ptr.h"
 #include "shellapi/shell.h"
+#include "utf_conversions.h"
 
 class NamespaceTest : public ShellFixture {
  protected:

@@ -9,8 +9,8 @@
 #include "item_enumerator.h"
 #include "item_kinds.h"
 #include "item_lists.h"
-#include "shell_text.h"
 #include "special_items.h"
+#include "utf_conversions.h"
 #include "virtual_folder.h"
 
 namespace shellns {

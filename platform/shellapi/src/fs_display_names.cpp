@@ -10,6 +10,7 @@
 #include "fs_names.h"
 #include "item_lists.h"
 #include "shellapi/shell.h"
+#include "utf_conversions.h"
 
 namespace shellns {
 namespace {

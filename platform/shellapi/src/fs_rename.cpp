@@ -10,6 +10,7 @@
 #include "fs_items.h"
 #include "fs_names.h"
 #include "item_lists.h"
+#include "utf_conversions.h"
 
 namespace shellns {
 namespace {

@@ -9,6 +9,7 @@
 #include "shellapi/com_ptr.h"
 #include "shellapi/image_list.h"
 #include "shellapi/shell.h"
+#include "utf_conversions.h"
 
 using shellns::ActiveNamespace;
 

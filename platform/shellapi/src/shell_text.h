@@ -1,4 +1,4 @@
-// Names between UTF-8 strings and the shell's wide text and STRRETs.
+// Names between UTF-8 strings and the shell's STRRETs.
 #pragma once
 
 #include <string>
@@ -7,10 +7,6 @@
 #include "shellapi/types.h"
 
 namespace shellns {
-
-// Invalid sequences become U+FFFD.
-std::u16string WideFromUtf8(std::string_view text);
-std::string Utf8FromWide(std::u16string_view text);
 
 // Fills a STRRET with an allocator-owned wide copy of the name.
 HRESULT SetStrRet(STRRET* out, std::string_view utf8);

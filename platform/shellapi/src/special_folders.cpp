@@ -6,7 +6,7 @@
 #include "folder_places.h"
 #include "item_kinds.h"
 #include "item_lists.h"
-#include "shell_text.h"
+#include "utf_conversions.h"
 #include "xdg_dirs.h"
 
 namespace shellns {
