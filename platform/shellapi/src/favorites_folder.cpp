@@ -43,23 +43,12 @@ class FavoritesFolder final : public SourceFolder<Bookmark> {
   }
 };
 
-class FavoritesRow final : public SpecialItem {
- public:
-  BYTE Kind() const override { return kFavoritesItem; }
-  std::string Name() const override { return "Favorites"; }
-  std::string ParsingName() const override { return kFavoritesParsingName; }
-  SFGAOF Attributes() const override { return SFGAO_FOLDER | SFGAO_HASSUBFOLDER; }
-  std::string IconName(bool) const override { return "user-bookmarks"; }
-  HRESULT Bind(ComPtr<NamespaceFolder>* folder) const override {
-    *folder = ComPtr<NamespaceFolder>::Adopt(new FavoritesFolder);
-    return S_OK;
-  }
-};
-
 }  // namespace
 
 const SpecialItem& FavoritesItem() {
-  static const FavoritesRow row;
+  static const FixedSpecialItem row(
+      {kFavoritesItem, "Favorites", kFavoritesParsingName, "user-bookmarks"},
+      NewFolder<FavoritesFolder>);
   return row;
 }
 

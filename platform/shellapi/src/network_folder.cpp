@@ -45,23 +45,12 @@ class NetworkFolder final : public SourceFolder<NetworkShare> {
   }
 };
 
-class NetworkRow final : public SpecialItem {
- public:
-  BYTE Kind() const override { return kNetworkItem; }
-  std::string Name() const override { return "Network"; }
-  std::string ParsingName() const override { return kNetworkParsingName; }
-  SFGAOF Attributes() const override { return SFGAO_FOLDER | SFGAO_HASSUBFOLDER; }
-  std::string IconName(bool) const override { return "network-workgroup"; }
-  HRESULT Bind(ComPtr<NamespaceFolder>* folder) const override {
-    *folder = ComPtr<NamespaceFolder>::Adopt(new NetworkFolder);
-    return S_OK;
-  }
-};
-
 }  // namespace
 
 const SpecialItem& NetworkItem() {
-  static const NetworkRow row;
+  static const FixedSpecialItem row(
+      {kNetworkItem, "Network", kNetworkParsingName, "network-workgroup"},
+      NewFolder<NetworkFolder>);
   return row;
 }
 

@@ -41,23 +41,11 @@ class PrintersFolder final : public SourceFolder<PrinterEntry> {
   }
 };
 
-class PrintersRow final : public SpecialItem {
- public:
-  BYTE Kind() const override { return kPrintersItem; }
-  std::string Name() const override { return "Printers"; }
-  std::string ParsingName() const override { return kPrintersParsingName; }
-  SFGAOF Attributes() const override { return SFGAO_FOLDER | SFGAO_HASSUBFOLDER; }
-  std::string IconName(bool) const override { return "printer"; }
-  HRESULT Bind(ComPtr<NamespaceFolder>* folder) const override {
-    *folder = ComPtr<NamespaceFolder>::Adopt(new PrintersFolder);
-    return S_OK;
-  }
-};
-
 }  // namespace
 
 const SpecialItem& PrintersItem() {
-  static const PrintersRow row;
+  static const FixedSpecialItem row({kPrintersItem, "Printers", kPrintersParsingName, "printer"},
+                                    NewFolder<PrintersFolder>);
   return row;
 }
 

@@ -41,23 +41,11 @@ class RecentFolder final : public SourceFolder<RecentEntry> {
   }
 };
 
-class RecentRow final : public SpecialItem {
- public:
-  BYTE Kind() const override { return kRecentItem; }
-  std::string Name() const override { return "Recent"; }
-  std::string ParsingName() const override { return kRecentParsingName; }
-  SFGAOF Attributes() const override { return SFGAO_FOLDER | SFGAO_HASSUBFOLDER; }
-  std::string IconName(bool) const override { return "document-open-recent"; }
-  HRESULT Bind(ComPtr<NamespaceFolder>* folder) const override {
-    *folder = ComPtr<NamespaceFolder>::Adopt(new RecentFolder);
-    return S_OK;
-  }
-};
-
 }  // namespace
 
 const SpecialItem& RecentItem() {
-  static const RecentRow row;
+  static const FixedSpecialItem row(
+      {kRecentItem, "Recent", kRecentParsingName, "document-open-recent"}, NewFolder<RecentFolder>);
   return row;
 }
 

@@ -39,23 +39,11 @@ class SettingsFolder final : public SourceFolder<SettingsEntry> {
   }
 };
 
-class SettingsRow final : public SpecialItem {
- public:
-  BYTE Kind() const override { return kSettingsItem; }
-  std::string Name() const override { return "Settings"; }
-  std::string ParsingName() const override { return kSettingsParsingName; }
-  SFGAOF Attributes() const override { return SFGAO_FOLDER | SFGAO_HASSUBFOLDER; }
-  std::string IconName(bool) const override { return kSettingsIcon; }
-  HRESULT Bind(ComPtr<NamespaceFolder>* folder) const override {
-    *folder = ComPtr<NamespaceFolder>::Adopt(new SettingsFolder);
-    return S_OK;
-  }
-};
-
 }  // namespace
 
 const SpecialItem& SettingsItem() {
-  static const SettingsRow row;
+  static const FixedSpecialItem row(
+      {kSettingsItem, "Settings", kSettingsParsingName, kSettingsIcon}, NewFolder<SettingsFolder>);
   return row;
 }
 

@@ -27,6 +27,44 @@ class SpecialItem {
   virtual HRESULT Bind(ComPtr<NamespaceFolder>* folder) const = 0;
 };
 
+// A special item whose texts never change and that opens a new folder on
+// each bind: most rows are one.
+class FixedSpecialItem : public SpecialItem {
+ public:
+  struct Texts {
+    BYTE kind;
+    const char* name;
+    const char* parsing_name;
+    const char* icon;
+  };
+  using Factory = ComPtr<NamespaceFolder> (*)();
+
+  FixedSpecialItem(Texts texts, Factory create,
+                   SFGAOF attributes = SFGAO_FOLDER | SFGAO_HASSUBFOLDER)
+      : texts_(texts), create_(create), attributes_(attributes) {}
+
+  BYTE Kind() const override { return texts_.kind; }
+  std::string Name() const override { return texts_.name; }
+  std::string ParsingName() const override { return texts_.parsing_name; }
+  SFGAOF Attributes() const override { return attributes_; }
+  std::string IconName(bool) const override { return texts_.icon; }
+  HRESULT Bind(ComPtr<NamespaceFolder>* folder) const override {
+    *folder = create_();
+    return S_OK;
+  }
+
+ private:
+  const Texts texts_;
+  const Factory create_;
+  const SFGAOF attributes_;
+};
+
+// A factory for FixedSpecialItem.
+template <class Folder>
+ComPtr<NamespaceFolder> NewFolder() {
+  return ComPtr<NamespaceFolder>::Adopt(new Folder);
+}
+
 using SpecialItemTable = std::span<const SpecialItem* const>;
 
 // In the order they are listed and sorted.

@@ -81,18 +81,13 @@ bool TrashHasEntries() {
   return false;
 }
 
-class TrashRow final : public SpecialItem {
+class TrashRow final : public FixedSpecialItem {
  public:
-  BYTE Kind() const override { return kTrashItem; }
-  std::string Name() const override { return "Trash"; }
-  std::string ParsingName() const override { return kTrashParsingName; }
-  SFGAOF Attributes() const override { return SFGAO_FOLDER | SFGAO_HASSUBFOLDER; }
-  std::string IconName(bool) const override {
-    return TrashHasEntries() ? "user-trash-full" : "user-trash";
-  }
-  HRESULT Bind(ComPtr<NamespaceFolder>* folder) const override {
-    *folder = ComPtr<NamespaceFolder>::Adopt(new TrashFolder);
-    return S_OK;
+  TrashRow()
+      : FixedSpecialItem({kTrashItem, "Trash", kTrashParsingName, "user-trash"},
+                         NewFolder<TrashFolder>) {}
+  std::string IconName(bool open) const override {
+    return TrashHasEntries() ? "user-trash-full" : FixedSpecialItem::IconName(open);
   }
 };
 
