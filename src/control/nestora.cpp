@@ -42,6 +42,8 @@ TNestora::~TNestora() {
 
 void TNestora::Loaded() {
   TCustomTreeView::Loaded();
+  // A root property read before ShowIcons installed the list already.
+  if (FTreeInitialized) ShowImageList();
   UpdateTreeView(la_None);
   FSavedOnEdited = OnEdited;
   OnEdited = TTVEditedEvent(this, &TNestora::InternalOnEdited);

@@ -160,6 +160,8 @@ class TNestora : public TCustomTreeView {
 
  private:
   void InitSystemImageList();
+  // Installs the system image list, or none, as ShowIcons says.
+  void ShowImageList();
   // The list the special folder root shows, the desktop when it has none.
   LPITEMIDLIST SpecialFolderPidl(int csidl);
 

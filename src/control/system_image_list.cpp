@@ -16,16 +16,17 @@ void TNestora::InitSystemImageList() {
       SHGetFileInfoA(reinterpret_cast<LPCSTR>(desktop), 0, &info, sizeof info,
                      SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_SMALLICON));
   FreePidl(desktop);
-  if (FShowIcons) {
-    SendMessage(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(FSysImageList));
-  }
+  if (FShowIcons) ShowImageList();
 }
 
 void TNestora::SetShowIcons(bool value) {
   if (value == FShowIcons) return;
   FShowIcons = value;
-  if (Reading()) return;
-  // The nodes keep their image indexes; only the list goes.
+  if (!Reading()) ShowImageList();
+}
+
+void TNestora::ShowImageList() {
+  // The nodes keep their image indexes; only the list comes or goes.
   SendMessage(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL,
-              reinterpret_cast<LPARAM>(value ? FSysImageList : nullptr));
+              reinterpret_cast<LPARAM>(FShowIcons ? FSysImageList : nullptr));
 }
