@@ -3,6 +3,7 @@
 // order.
 #include <cstdint>
 
+#include "compare_ids.h"
 #include "fs_folder_object.h"
 #include "fs_icons.h"
 #include "fs_items.h"
@@ -13,23 +14,16 @@ namespace {
 
 enum Column : LPARAM { kNameColumn = 0, kSizeColumn = 1, kTypeColumn = 2, kDateColumn = 3 };
 
-HRESULT Answer(int order) { return order < 0 ? SHELL_COMPARE_BEFORE : order > 0 ? 1 : 0; }
-
 std::string_view ExtensionOf(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string_view::npos || dot == 0 ? std::string_view{} : name.substr(dot + 1);
-}
-
-template <class T>
-int Order(const T& a, const T& b) {
-  return a < b ? -1 : b < a ? 1 : 0;
 }
 
 }  // namespace
 
 HRESULT FsFolder::CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST pidl2) {
   const bool empty1 = IsEmptyList(pidl1), empty2 = IsEmptyList(pidl2);
-  if (empty1 || empty2) return Answer(Order(!empty1, !empty2));
+  if (empty1 || empty2) return CompareAnswer(Order(!empty1, !empty2));
   if (!IsFsItem(pidl1) || !IsFsItem(pidl2)) return E_INVALIDARG;
   const std::string_view name1 = FsItemName(pidl1), name2 = FsItemName(pidl2);
   const bool folder1 = KindOf(pidl1) == kFsFolderItem, folder2 = KindOf(pidl2) == kFsFolderItem;
@@ -52,14 +46,10 @@ HRESULT FsFolder::CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST p
     if (order == 0) order = NaturalCompare(ExtensionOf(name1), ExtensionOf(name2));
   }
   if (order == 0) order = NaturalCompare(name1, name2);
-  if (order != 0) return Answer(order);
-
-  // The same item here: the rest of the lists decide.
-  LPCITEMIDLIST rest1 = NextItem(pidl1), rest2 = NextItem(pidl2);
-  if (IsEmptyList(rest1) || IsEmptyList(rest2)) {
-    return Answer(Order(!IsEmptyList(rest1), !IsEmptyList(rest2)));
-  }
-  return Child(name1)->CompareIDs(lParam, rest1, rest2);
+  if (order != 0) return CompareAnswer(order);
+  return CompareRests(pidl1, pidl2, [&](LPCITEMIDLIST rest1, LPCITEMIDLIST rest2) {
+    return Child(name1)->CompareIDs(lParam, rest1, rest2);
+  });
 }
 
 }  // namespace shellns

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compare_ids.h"
 #include "fs_items.h"
 #include "item_enumerator.h"
 #include "item_kinds.h"
@@ -42,31 +43,22 @@ class SourceFolder : public VirtualFolder {
 
   HRESULT CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST pidl2) override {
     const bool empty1 = IsEmptyList(pidl1), empty2 = IsEmptyList(pidl2);
-    if (empty1 || empty2) return Answer(Order(!empty1, !empty2));
+    if (empty1 || empty2) return CompareAnswer(Order(!empty1, !empty2));
     const auto key1 = KeyOfItem(pidl1), key2 = KeyOfItem(pidl2);
     if (!key1 || !key2) return E_INVALIDARG;
     Load();
     int order = CompareEntries(lParam & SHCIDS_COLUMNMASK, Find(*key1), Find(*key2));
     if (order == 0) order = key1->compare(*key2);
-    if (order != 0) return Answer(order);
-    // The same item here: the rest of the lists decide.
-    const LPCITEMIDLIST rest1 = NextItem(pidl1), rest2 = NextItem(pidl2);
-    if (IsEmptyList(rest1) || IsEmptyList(rest2)) {
-      return Answer(Order(!IsEmptyList(rest1), !IsEmptyList(rest2)));
-    }
-    ComPtr<NamespaceFolder> folder;
-    if (HRESULT hr = BindEntry(*key1, &folder); FAILED(hr)) return hr;
-    return folder->CompareIDs(lParam, rest1, rest2);
+    if (order != 0) return CompareAnswer(order);
+    return CompareRests(pidl1, pidl2, [&](LPCITEMIDLIST rest1, LPCITEMIDLIST rest2) {
+      ComPtr<NamespaceFolder> folder;
+      if (HRESULT hr = BindEntry(*key1, &folder); FAILED(hr)) return hr;
+      return folder->CompareIDs(lParam, rest1, rest2);
+    });
   }
 
  protected:
   explicit SourceFolder(BYTE kind) : kind_(kind) {}
-
-  // Negative, zero or positive, as CompareIDs' codes are built from.
-  template <class T>
-  static int Order(const T& a, const T& b) {
-    return a < b ? -1 : b < a ? 1 : 0;
-  }
 
   virtual std::vector<Entry> ReadSource() = 0;
   virtual std::string KeyOf(const Entry& entry) const = 0;
@@ -113,8 +105,6 @@ class SourceFolder : public VirtualFolder {
   int ItemRank(LPCITEMIDLIST) final { return 0; }
 
  private:
-  static HRESULT Answer(int order) { return order < 0 ? SHELL_COMPARE_BEFORE : order > 0 ? 1 : 0; }
-
   std::optional<std::string_view> KeyOfItem(LPCITEMIDLIST item) const {
     if (KindOf(item) != kind_ || item->mkid.cb <= 3) return std::nullopt;
     return std::string_view(reinterpret_cast<const char*>(item->mkid.abID + 1), item->mkid.cb - 3u);

@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "compare_ids.h"
 #include "item_lists.h"
 #include "shell_text.h"
 
 namespace shellns {
-namespace {
-
-HRESULT Answer(int order) { return order < 0 ? SHELL_COMPARE_BEFORE : order > 0 ? 1 : 0; }
-
-}  // namespace
 
 std::string IconNameOfList(NamespaceFolder* folder, LPCITEMIDLIST pidl, bool open) {
   if (IsEmptyList(pidl) || IsSingleItem(pidl)) return folder->IconName(pidl, open);
@@ -45,21 +41,18 @@ HRESULT VirtualFolder::BindToObject(LPCITEMIDLIST pidl, IBindCtx* pbc, REFIID ri
 
 HRESULT VirtualFolder::CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST pidl2) {
   const bool empty1 = IsEmptyList(pidl1), empty2 = IsEmptyList(pidl2);
-  if (empty1 || empty2) return Answer(int{!empty1} - int{!empty2});
+  if (empty1 || empty2) return CompareAnswer(Order(!empty1, !empty2));
   const int rank1 = ItemRank(pidl1), rank2 = ItemRank(pidl2);
-  if (rank1 != rank2) return Answer(rank1 < rank2 ? -1 : 1);
+  if (rank1 != rank2) return CompareAnswer(Order(rank1, rank2));
   if (auto holder = HolderOf(pidl1)) return holder->CompareIDs(lParam, pidl1, pidl2);
 
   const std::string_view a = ItemData(pidl1), b = ItemData(pidl2);
-  if (int order = a.compare(b); order != 0) return Answer(order);
-  // The same item here: the rest of the lists decide.
-  LPCITEMIDLIST rest1 = NextItem(pidl1), rest2 = NextItem(pidl2);
-  if (IsEmptyList(rest1) || IsEmptyList(rest2)) {
-    return Answer(int{!IsEmptyList(rest1)} - int{!IsEmptyList(rest2)});
-  }
-  ComPtr<NamespaceFolder> folder;
-  if (HRESULT hr = Descend(pidl1, &folder, &rest1); FAILED(hr)) return hr;
-  return folder->CompareIDs(lParam, rest1, rest2);
+  if (int order = a.compare(b); order != 0) return CompareAnswer(order);
+  return CompareRests(pidl1, pidl2, [&](LPCITEMIDLIST rest1, LPCITEMIDLIST rest2) {
+    ComPtr<NamespaceFolder> folder;
+    if (HRESULT hr = BindItem(pidl1, &folder); FAILED(hr)) return hr;
+    return folder->CompareIDs(lParam, rest1, rest2);
+  });
 }
 
 HRESULT VirtualFolder::AttributesOfOne(LPCITEMIDLIST pidl, SFGAOF asked, SFGAOF* out) {
