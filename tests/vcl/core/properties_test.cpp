@@ -268,6 +268,10 @@ TEST_F(PropertiesTest, EventsByHandlerName) {
   EXPECT_EQ(view->OnThing.Name(), "Clicked");
   SetPropText(*view, "OnChange", "");
   EXPECT_FALSE(view->OnChange);
+
+  // A form's own events name its own handlers.
+  SetPropText(form, "OnShow", "Clicked");
+  EXPECT_EQ(form.OnShow, TNotifyEvent(&form, &TSampleForm::Clicked));
 }
 
 TEST_F(PropertiesTest, AnObjectPropertyGivesTheObjectWithItsOwnList) {

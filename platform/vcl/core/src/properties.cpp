@@ -202,7 +202,7 @@ TPropInfo& TClassInfo::Publish(const std::string& name) {
 // ---- Text ----------------------------------------------------------------
 
 TComponent* ResolveComponentName(const TComponent& from, const std::string& name) {
-  for (const TComponent* c = from.Owner(); c; c = c->Owner()) {
+  for (const TComponent* c = &from; c; c = c->Owner()) {
     if (TComponent* found = c->FindComponent(name)) return found;
     if (SameText(c->Name(), name)) return const_cast<TComponent*>(c);
   }
@@ -210,7 +210,7 @@ TComponent* ResolveComponentName(const TComponent& from, const std::string& name
 }
 
 TMethod ResolveMethodName(const TComponent& from, const std::string& name) {
-  for (TComponent* c = from.Owner(); c; c = c->Owner()) {
+  for (TComponent* c = const_cast<TComponent*>(&from); c; c = c->Owner()) {
     if (const TMethodInfo* m = c->ClassType().FindMethod(name)) return m->Bind(*c);
   }
   throw EPropertyError("No handler named " + name);

@@ -463,7 +463,8 @@ const TClassInfo& FindClass(const std::string& name);
 // Booleans "True"/"False"; integers in decimal or by identifier; enumerations
 // by name; sets as "[a,b]"; string lists one line each, joined with "\n";
 // components by name and events by handler name, both resolved from the
-// object's owners outwards (for components also the owners themselves).
+// object itself outwards through its owners (a form's own handlers and
+// components, then its owner's).
 // Object properties have no text. Bad text raises EPropertyError.
 
 std::string PropValueToText(const TObject& object, const TPropInfo& prop, const TPropValue& value);
@@ -476,7 +477,8 @@ void SetPropValue(TObject& object, const std::string& name, const TPropValue& va
 std::string GetPropText(const TObject& object, const std::string& name);
 void SetPropText(TObject& object, const std::string& name, const std::string& text);
 
-// Looks a component name up from component's owners outwards.
+// Looks a component name up among what from and its owners own, and their
+// own names, innermost first.
 TComponent* ResolveComponentName(const TComponent& from, const std::string& name);
-// Binds a published method of one of component's owners (innermost first).
+// Binds a published method of from or of one of its owners (innermost first).
 TMethod ResolveMethodName(const TComponent& from, const std::string& name);
