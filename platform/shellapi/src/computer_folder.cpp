@@ -98,14 +98,8 @@ HRESULT ComputerFolder::ParseDisplayName(HWND hwnd, IBindCtx* pbc, LPWSTR pszDis
     result.reset(JoinItems(item.get(), fs_items.get()));
     if (!result) return E_OUTOFMEMORY;
   }
-  if (pdwAttributes != nullptr && *pdwAttributes != 0) {
-    LPCITEMIDLIST items[] = {result.get()};
-    if (HRESULT hr = GetAttributesOf(1, items, pdwAttributes); FAILED(hr)) return hr;
-  }
-  if (pchEaten != nullptr)
-    *pchEaten = static_cast<ULONG>(std::u16string_view(pszDisplayName).size());
-  *ppidl = result.release();
-  return S_OK;
+  return AnswerParse(std::move(result), std::u16string_view(pszDisplayName).size(), pchEaten, ppidl,
+                     pdwAttributes);
 }
 
 HRESULT ComputerFolder::EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) {
@@ -113,9 +107,7 @@ HRESULT ComputerFolder::EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum
   std::vector<std::string> items;
   if (grfFlags & SHCONTF_FOLDERS) {
     for (const Drive& drive : *drives_) items.push_back({4, 0, char(kDriveItem), drive.letter});
-    for (const SpecialItem* special : ComputerSpecialItems()) {
-      if (special->Present()) items.push_back(SpecialItemBytes(*special));
-    }
+    AppendPresentItems(ComputerSpecialItems(), &items);
   }
   *ppenum = CreateItemEnumerator(std::move(items), nullptr).Detach();
   return S_OK;

@@ -97,24 +97,15 @@ HRESULT DesktopFolder::ParseDisplayName(HWND hwnd, IBindCtx* pbc, LPWSTR pszDisp
     return E_INVALIDARG;
   }
   if (!result) return E_OUTOFMEMORY;
-  if (pdwAttributes != nullptr && *pdwAttributes != 0) {
-    LPCITEMIDLIST items[] = {result.get()};
-    if (HRESULT hr = GetAttributesOf(1, items, pdwAttributes); FAILED(hr)) return hr;
-  }
-  if (pchEaten != nullptr) {
-    *pchEaten = static_cast<ULONG>(std::u16string_view(pszDisplayName).size());
-  }
-  *ppidl = result.release();
-  return S_OK;
+  return AnswerParse(std::move(result), std::u16string_view(pszDisplayName).size(), pchEaten, ppidl,
+                     pdwAttributes);
 }
 
 HRESULT DesktopFolder::EnumObjects(HWND hwnd, SHCONTF grfFlags, IEnumIDList** ppenum) {
   if (ppenum == nullptr) return E_POINTER;
   std::vector<std::string> items;
   if (grfFlags & SHCONTF_FOLDERS) {
-    for (const SpecialItem* special : DesktopSpecialItems()) {
-      if (special->Present()) items.push_back(SpecialItemBytes(*special));
-    }
+    AppendPresentItems(DesktopSpecialItems(), &items);
   }
   // A missing desktop directory leaves the virtual items alone.
   ComPtr<IEnumIDList> entries;

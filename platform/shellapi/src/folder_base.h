@@ -1,8 +1,10 @@
 // What every folder of this namespace offers beyond IShellFolder.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+#include "item_lists.h"
 #include "shellapi/interfaces.h"
 
 namespace shellns {
@@ -27,6 +29,39 @@ class NamespaceFolder : public ComObject<IShellFolder> {
 
   // The freedesktop icon name of one child item, closed or open.
   virtual std::string IconName(LPCITEMIDLIST child, bool open) = 0;
+
+ protected:
+  // GetAttributesOf's answer: of the attributes asked for, those every item
+  // has; attributes_of(item, asked, &attrs) tells one item's.
+  template <class AttributesOf>
+  static HRESULT CommonAttributes(UINT cidl, LPCITEMIDLIST* apidl, SFGAOF* rgfInOut,
+                                  AttributesOf attributes_of) {
+    if (rgfInOut == nullptr) return E_POINTER;
+    if (cidl == 0 || apidl == nullptr) return E_INVALIDARG;
+    const SFGAOF asked = *rgfInOut;
+    SFGAOF common = asked;
+    for (UINT i = 0; i < cidl; ++i) {
+      SFGAOF one = 0;
+      if (HRESULT hr = attributes_of(apidl[i], asked, &one); FAILED(hr)) return hr;
+      common &= one;
+    }
+    *rgfInOut = common & ~SFGAO_VALIDATE;
+    return S_OK;
+  }
+
+  // ParseDisplayName's last step: the attributes asked for of the parsed
+  // list, then the list and the count of characters eaten, handed over only
+  // when all went well.
+  HRESULT AnswerParse(OwnedList list, std::size_t eaten, ULONG* pchEaten, LPITEMIDLIST* ppidl,
+                      ULONG* pdwAttributes) {
+    if (pdwAttributes != nullptr && *pdwAttributes != 0) {
+      LPCITEMIDLIST items[] = {list.get()};
+      if (HRESULT hr = GetAttributesOf(1, items, pdwAttributes); FAILED(hr)) return hr;
+    }
+    if (pchEaten != nullptr) *pchEaten = static_cast<ULONG>(eaten);
+    *ppidl = list.release();
+    return S_OK;
+  }
 };
 
 }  // namespace shellns

@@ -9,20 +9,13 @@
 namespace shellns {
 
 HRESULT FsFolder::GetAttributesOf(UINT cidl, LPCITEMIDLIST* apidl, SFGAOF* rgfInOut) {
-  if (rgfInOut == nullptr) return E_POINTER;
-  if (cidl == 0 || apidl == nullptr) return E_INVALIDARG;
-  const SFGAOF asked = *rgfInOut;
-  SFGAOF common = asked;
-  for (UINT i = 0; i < cidl; ++i) {
+  const auto attributes_of = [this](LPCITEMIDLIST pidl, SFGAOF asked, SFGAOF* attrs) {
     ComPtr<FsFolder> parent;
     LPCITEMIDLIST last = nullptr;
-    if (HRESULT hr = ParentOfLast(apidl[i], &parent, &last); FAILED(hr)) return hr;
-    SFGAOF one = 0;
-    if (HRESULT hr = parent->AttributesOf(last, asked, &one); FAILED(hr)) return hr;
-    common &= one;
-  }
-  *rgfInOut = common & ~SFGAO_VALIDATE;
-  return S_OK;
+    if (HRESULT hr = ParentOfLast(pidl, &parent, &last); FAILED(hr)) return hr;
+    return parent->AttributesOf(last, asked, attrs);
+  };
+  return CommonAttributes(cidl, apidl, rgfInOut, attributes_of);
 }
 
 HRESULT FsFolder::AttributesOf(LPCITEMIDLIST item, SFGAOF asked, SFGAOF* out) {

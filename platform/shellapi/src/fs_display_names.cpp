@@ -119,13 +119,7 @@ HRESULT FsFolder::ParseDisplayName(HWND, IBindCtx*, LPWSTR pszDisplayName, ULONG
     result.reset(JoinItems(result.get(), item.get()));
     if (!result) return E_OUTOFMEMORY;
   }
-  if (pdwAttributes != nullptr && *pdwAttributes != 0) {
-    LPCITEMIDLIST items[] = {result.get()};
-    if (HRESULT hr = GetAttributesOf(1, items, pdwAttributes); FAILED(hr)) return hr;
-  }
-  if (pchEaten != nullptr) *pchEaten = static_cast<ULONG>(wide.size());
-  *ppidl = result.release();
-  return S_OK;
+  return AnswerParse(std::move(result), wide.size(), pchEaten, ppidl, pdwAttributes);
 }
 
 }  // namespace shellns

@@ -30,4 +30,10 @@ std::string SpecialItemBytes(const SpecialItem& item) {
   return {3, 0, static_cast<char>(item.Kind())};
 }
 
+void AppendPresentItems(SpecialItemTable table, std::vector<std::string>* items) {
+  for (const SpecialItem* item : table) {
+    if (item->Present()) items->push_back(SpecialItemBytes(*item));
+  }
+}
+
 }  // namespace shellns

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "folder_base.h"
 #include "shellapi/com_ptr.h"
@@ -74,6 +75,8 @@ SpecialItemTable ComputerSpecialItems();
 const SpecialItem* FindSpecialItem(SpecialItemTable table, BYTE kind, int* index = nullptr);
 // The item as a one-item list's bytes.
 std::string SpecialItemBytes(const SpecialItem& item);
+// Adds the bytes of the table's present items, in its order.
+void AppendPresentItems(SpecialItemTable table, std::vector<std::string>* items);
 
 // The providers, each in its own file.
 const SpecialItem& ComputerItem();

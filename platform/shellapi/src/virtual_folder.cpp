@@ -75,17 +75,10 @@ HRESULT VirtualFolder::AttributesOfOne(LPCITEMIDLIST pidl, SFGAOF asked, SFGAOF*
 }
 
 HRESULT VirtualFolder::GetAttributesOf(UINT cidl, LPCITEMIDLIST* apidl, SFGAOF* rgfInOut) {
-  if (rgfInOut == nullptr) return E_POINTER;
-  if (cidl == 0 || apidl == nullptr) return E_INVALIDARG;
-  const SFGAOF asked = *rgfInOut;
-  SFGAOF common = asked;
-  for (UINT i = 0; i < cidl; ++i) {
-    SFGAOF one = 0;
-    if (HRESULT hr = AttributesOfOne(apidl[i], asked, &one); FAILED(hr)) return hr;
-    common &= one;
-  }
-  *rgfInOut = common & ~SFGAO_VALIDATE;
-  return S_OK;
+  const auto attributes_of = [this](LPCITEMIDLIST pidl, SFGAOF asked, SFGAOF* attrs) {
+    return AttributesOfOne(pidl, asked, attrs);
+  };
+  return CommonAttributes(cidl, apidl, rgfInOut, attributes_of);
 }
 
 HRESULT VirtualFolder::GetUIObjectOf(HWND hwndOwner, UINT cidl, LPCITEMIDLIST* apidl, REFIID riid,
