@@ -30,8 +30,6 @@ std::string DriveLabel(const Drive& drive) {
   return base + suffix;
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 class ComputerFolder final : public VirtualFolder {
  public:
   HRESULT ParseDisplayName(HWND hwnd, IBindCtx* pbc, LPWSTR pszDisplayName, ULONG* pchEaten,
@@ -68,7 +66,7 @@ HRESULT ComputerFolder::ParseDisplayName(HWND hwnd, IBindCtx* pbc, LPWSTR pszDis
   *ppidl = nullptr;
   if (pszDisplayName == nullptr) return E_INVALIDARG;
   const std::string path = Utf8FromWide(pszDisplayName);
-  if (path.size() < 2 || path[1] != ':' || (path.size() > 2 && !IsSeparator(path[2]))) {
+  if (path.size() < 2 || path[1] != ':' || (path.size() > 2 && !IsPathSeparator(path[2]))) {
     return E_INVALIDARG;
   }
   const Drive* drive = FindDrive(*drives_, path[0]);

@@ -26,8 +26,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   });
 }
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 class DesktopFolder final : public VirtualFolder {
  public:
   HRESULT ParseDisplayName(HWND hwnd, IBindCtx* pbc, LPWSTR pszDisplayName, ULONG* pchEaten,
@@ -81,7 +79,7 @@ HRESULT DesktopFolder::ParseDisplayName(HWND hwnd, IBindCtx* pbc, LPWSTR pszDisp
     });
     if (row == table.end()) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     result.reset(AllocList(SpecialItemBytes(**row)));
-  } else if (name.size() >= 2 && IsSeparator(name[0]) && IsSeparator(name[1])) {
+  } else if (name.size() >= 2 && IsPathSeparator(name[0]) && IsPathSeparator(name[1])) {
     return HRESULT_FROM_WIN32(ERROR_BAD_NETPATH);  // no network yet
   } else if (name.size() >= 2 && name[1] == ':') {
     LPITEMIDLIST below = nullptr;

@@ -33,6 +33,8 @@ std::shared_ptr<const DriveMap> Drives();
 void ReloadDriveMap();
 
 const Drive* FindDrive(const DriveMap& map, char letter);
+// Windows paths take either slash.
+inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 // "C:\home\me" (either slash, any case of letter) to the host path, or
 // nothing for a path without a mapped drive. "." and ".." are resolved and
 // never climb above the drive's root.

@@ -15,9 +15,9 @@
 
 namespace {
 
-std::atomic<UINT> error_mode{0};
+using shellns::IsPathSeparator;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+std::atomic<UINT> error_mode{0};
 
 std::optional<std::string> CurrentWindowsDirectory(const shellns::DriveMap& map) {
   char buf[4096];
@@ -28,11 +28,11 @@ std::optional<std::string> CurrentWindowsDirectory(const shellns::DriveMap& map)
 // The host path of a Windows path of any form: with a drive, relative to
 // the current directory or to its drive's root. UNC paths name nothing here.
 std::optional<std::string> HostPathOf(const shellns::DriveMap& map, std::string_view path) {
-  if (path.empty() || (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]))) {
+  if (path.empty() || (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]))) {
     return std::nullopt;
   }
   const bool has_drive = path.size() >= 2 && path[1] == ':';
-  if (has_drive && (path.size() == 2 || IsSeparator(path[2]))) {
+  if (has_drive && (path.size() == 2 || IsPathSeparator(path[2]))) {
     return shellns::WindowsToHostPath(map, path);
   }
   const std::optional<std::string> cwd = CurrentWindowsDirectory(map);
@@ -45,7 +45,7 @@ std::optional<std::string> HostPathOf(const shellns::DriveMap& map, std::string_
                          : std::string(path.substr(0, 2)) + "\\" + std::string(path.substr(2));
   } else if (!cwd) {
     return std::nullopt;
-  } else if (IsSeparator(path[0])) {
+  } else if (IsPathSeparator(path[0])) {
     full = cwd->substr(0, 2) + std::string(path);
   } else {
     full = *cwd + "\\" + std::string(path);
