@@ -1,37 +1,226 @@
-// Listing folders as their nodes expand. Until folders are listed, an
-// expansion shows the children a node already has.
+// Listing a node's folder and reconciling its children with what the shell
+// lists: expansion, refresh and the handling of each listed item.
+#include <utility>
+
+#include "control/child_lookup.h"
+#include "control/folder_listing.h"
 #include "control/nestora.h"
+#include "shell/file_masks.h"
+#include "shell/item_id_list.h"
+#include "shell/shell_names.h"
+#include "vcl/forms.h"
+#include "vcl/sysutils.h"
+
+namespace {
+
+// The attributes asked of every listed item.
+constexpr SFGAOF kListingAttributes = 0xF70F0177;
+
+// An item ID list that is freed unless someone takes it over.
+class TOwnedPidl {
+ public:
+  explicit TOwnedPidl(LPITEMIDLIST pidl) : FPidl(pidl) {}
+  ~TOwnedPidl() { FreePidl(FPidl); }
+  TOwnedPidl(const TOwnedPidl&) = delete;
+  TOwnedPidl& operator=(const TOwnedPidl&) = delete;
+  LPITEMIDLIST Get() const { return FPidl; }
+  LPITEMIDLIST Release() { return std::exchange(FPidl, nullptr); }
+
+ private:
+  LPITEMIDLIST FPidl;
+};
+
+bool HasAll(SFGAOF value, SFGAOF bits) { return (value & bits) == bits; }
+
+}  // namespace
+
+DWORD GetEnumFlags(TVisOptions options) {
+  DWORD flags = 0;
+  if (options.Contains(TF_FOLDERS)) flags |= SHCONTF_FOLDERS;
+  if (options.Contains(TF_NONFOLDERS)) flags |= SHCONTF_NONFOLDERS;
+  if (options.Contains(TF_HIDDEN)) flags |= SHCONTF_INCLUDEHIDDEN;
+  return flags;
+}
 
 bool TNestora::CanExpand(TTreeNode* node) {
   bool allow = FExpandAllowed;
+  TNodeWatch self(*Items(), node);
+  // The host's answer takes the place of the base view's.
   OnExpanding(this, node, allow);
-  return allow;
+  if (!allow || !self) return false;
+  auto* shellNode = static_cast<TShellNode*>(node);
+  if (FUpdAuto || !shellNode->NodeInfo.Enumerated) {
+    UpdateSubNodes(node, FUpdAutoRec);
+    if (!self) return false;
+    shellNode->NodeInfo.Enumerated = true;
+  }
+  return true;
 }
 
 void TNestora::UpdateTree() { UpdateSubNodes(FRootNode, true); }
 
-void TNestora::UpdateSubNodes(TTreeNode*, bool) {}
-
-void TNestora::SetOptions(TVisOptions value) {
-  if (value == FOptions) return;
-  FOptions = value;
-  UpdateTree();
+void TNestora::UpdateSubNodes(TTreeNode* node, bool recurse) {
+  if (!node || node->Deleting()) return;
+  TNodeWatch self(*Items(), node);
+  EnumFolder(static_cast<TShellNode*>(node));
+  if (!recurse || !self) return;
+  // Each listing dispatches messages, so host code may have deleted or
+  // rebuilt part of the tree since: the walk goes on only from live nodes,
+  // and stops when the node or the child it stands at is gone.
+  TNodeWatch child(*Items(), node->GetFirstChild());
+  while (self && child) {
+    TTreeNode* current = child.Get();
+    if (current->Count() > 0) {
+      UpdateSubNodes(current, true);
+      if (!self || !child) return;
+    }
+    child.Reset(current->getNextSibling());
+  }
 }
 
-void TNestora::SetShowVirtualFolders(bool value) {
-  if (value == FShowVirtualFolders) return;
-  FShowVirtualFolders = value;
-  if (!Reading()) UpdateTree();
+void TNestora::EnumFolder(TShellNode* node) {
+  TTreeNodes* items = Items();
+  items->BeginUpdate();
+  const TCursor savedCursor = Screen->Cursor();
+  Screen->SetCursor(crHourGlass);
+  // Released after the closing step.
+  ComPtr<IShellFolder> folder;
+  ComPtr<IEnumIDList> list;
+  const auto close = [&] {
+    items->EndUpdate();
+    Screen->SetCursor(savedCursor);
+    Application->ProcessMessages();
+  };
+  try {
+    ListFolder(node, folder, list);
+  } catch (...) {
+    close();
+    throw;
+  }
+  close();
 }
 
-void TNestora::SetShowSharedOverlay(bool value) {
-  if (value == FShowSharedOverlay) return;
-  FShowSharedOverlay = value;
-  UpdateTree();
+void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,
+                          ComPtr<IEnumIDList>& list) {
+  TFolderListing listing(*Items(), node);
+  ResetFoundMarks(node);
+  folder = node->NodeInfo.ShellFolder;
+  bool listed = false;
+  int count = 0;
+  if (folder) {
+    DWORD flags = GetEnumFlags(FOptions);
+    // A node without a list of its own always lists its folders.
+    if (!node->NodeInfo.RelativePidl) flags |= SHCONTF_FOLDERS;
+    const HRESULT hr = folder->EnumObjects(GetMessageHandle(), flags, list.Put());
+    if (!listing.Alive()) return;
+    listed = hr == S_OK && list;
+  }
+  if (listed) {
+    list->Reset();
+    for (;;) {
+      LPITEMIDLIST pidl = nullptr;
+      ULONG fetched = 0;
+      const HRESULT hr = list->Next(1, &pidl, &fetched);
+      if (hr != S_OK || fetched != 1 || !listing.Alive()) {
+        // A list handed out with a failure code is freed all the same.
+        if (fetched == 1) FreePidl(pidl);
+        if (!listing.Alive()) return;
+        break;
+      }
+      AddSubfolderToNode(node, pidl, listing);
+      ++count;
+      if (!listing.Alive()) return;
+    }
+  }
+  node->SetHasChildren(count > 0);
+  // Gone items first: the shell cannot compare an item that no longer
+  // exists, and such answers would scramble the order of the others.
+  DeleteUnfoundChildren(node);
+  if (!listing.Alive()) return;
+  SortNode(node, false);
 }
 
-void TNestora::SetShowLinkOverlay(bool value) {
-  if (value == FShowLinkOverlay) return;
-  FShowLinkOverlay = value;
-  UpdateTree();
+void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderListing& listing) {
+  TOwnedPidl item(pidl);
+  TTreeNodes& items = *Items();
+  bool show = true;
+  // Held here: host code may delete node, and its folder with it.
+  const ComPtr<IShellFolder> folder = node->NodeInfo.ShellFolder;
+  const std::string name = GetShellItemName(folder.Get(), item.Get(), SHGDN_NORMAL);
+  TNodeWatch existing(items, FindChildByPidl(listing.Children(), item.Get()));
+
+  SFGAOF attrs = kListingAttributes;
+  LPCITEMIDLIST one = item.Get();
+  if (folder->GetAttributesOf(1, &one, &attrs) != S_OK) attrs = 0;
+
+  const bool inFileSystem = (attrs & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)) != 0;
+  if (!FShowVirtualFolders && !inFileSystem) show = false;
+  if (show && FOptions.Contains(TF_NONFOLDERS) && inFileSystem && !HasAll(attrs, SFGAO_FOLDER)) {
+    // The parsing name is the file's full path: the masks test its last
+    // part and the host's handler gets it whole.
+    const bool asksHost = OnFileAdd.Assigned() && !Designing();
+    if (FFileMaskUse || asksHost) {
+      const std::string parsing = GetShellItemName(folder.Get(), item.Get(), SHGDN_FORPARSING);
+      if (FFileMaskUse && !MatchFileMaskList(ExtractFileName(parsing), FMaskList)) show = false;
+      if (show) {
+        CheckOnFileAdd(parsing, static_cast<LONG>(attrs), show);
+        if (!listing.Alive()) return;
+      }
+    }
+  }
+
+  if (!show) {
+    if (existing) {
+      static_cast<TShellNode*>(existing.Get())->NodeInfo.Found = false;
+      listing.Children().PutBackLast();
+    }
+    return;
+  }
+
+  TShellNode* child;
+  if (!existing) {
+    child = static_cast<TShellNode*>(items.AddChild(node, name));
+    FillNodeInfo(child, folder.Get(), item.Release(), false);
+    child->NodeInfo.Enumerated = false;
+  } else {
+    child = static_cast<TShellNode*>(existing.Get());
+    child->SetText(name);
+  }
+  child->NodeInfo.Found = true;
+  child->NodeInfo.Attributes = attrs;
+
+  TNodeWatch self(items, child);
+  bool expandable = HasAll(attrs, SFGAO_HASSUBFOLDER);
+  if (!expandable && FOptions.Contains(TF_NONFOLDERS) && child->NodeInfo.ShellFolder &&
+      child->HasAttribute(SFGAO_FOLDER)) {
+    expandable = HoldsItems(child->NodeInfo.ShellFolder.Get());
+    if (!self || !listing.Alive()) return;
+  }
+  if (!expandable) {
+    child->NodeInfo.Enumerated = false;
+    child->DeleteChildren();
+    if (!self || !listing.Alive()) return;
+  }
+  child->SetHasChildren(expandable);
+  SetNodeImages(child);
+}
+
+bool TNestora::HoldsItems(IShellFolder* folder) {
+  // Held here: host code run by the shell may delete the node.
+  const ComPtr<IShellFolder> held = ComPtr<IShellFolder>::Share(folder);
+  ComPtr<IEnumIDList> list;
+  if (FAILED(held->EnumObjects(GetMessageHandle(), GetEnumFlags(FOptions), list.Put())) || !list) {
+    return false;
+  }
+  list->Reset();
+  LPITEMIDLIST pidl = nullptr;
+  ULONG fetched = 0;
+  const bool some = list->Next(1, &pidl, &fetched) == S_OK;
+  if (fetched == 1) FreePidl(pidl);
+  return some;
+}
+
+void TNestora::CheckOnFileAdd(const std::string& fileName, LONG attributes, bool& allow) {
+  if (Designing() || !OnFileAdd.Assigned()) return;
+  OnFileAdd(fileName, attributes, allow);
 }

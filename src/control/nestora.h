@@ -5,8 +5,8 @@
 // The class spreads over several files by concern: nestora.cpp (creation,
 // loading, destruction), nestora_properties.cpp (the published list),
 // root_building.cpp, system_image_list.cpp, message_handle.cpp,
-// selected_item.cpp, folder_enumeration.cpp, file_mask_properties.cpp,
-// sorting.cpp, path_selection.cpp and renaming.cpp.
+// selected_item.cpp, folder_enumeration.cpp, visibility_options.cpp,
+// file_mask_properties.cpp, sorting.cpp, path_selection.cpp and renaming.cpp.
 #pragma once
 
 #include <cstdint>
@@ -23,14 +23,16 @@
 #include "vcl/sysutils.h"
 #include "vcl/tree_view.h"
 
+class TFolderListing;
+
 // Raised when no window can own the shell's dialogs.
 class EShellInitError : public Exception {
  public:
   using Exception::Exception;
 };
 
-// Asked before a file is added: a path text for it, its attribute bits;
-// clearing Allow keeps it out of the tree.
+// Asked before a file is added: the file's full path (its parsing name),
+// its attribute bits; clearing Allow keeps it out of the tree.
 using TOnFileAddEvent =
     TEvent<const std::string& /*Filename*/, LONG /*Attributes*/, bool& /*Allow*/>;
 // Asked before a context menu is shown for Node; clearing Allow suppresses it.
@@ -165,11 +167,17 @@ class TNestora : public TCustomTreeView {
   // The list the special folder root shows, the desktop when it has none.
   LPITEMIDLIST SpecialFolderPidl(int csidl);
 
-  // Listing, one folder at a time.
+  // Listing, one folder at a time (folder_enumeration.cpp).
   void EnumFolder(TShellNode* node);
+  // The listing inside EnumFolder's bracket; folder and list are released
+  // after the bracket closes.
+  void ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder, ComPtr<IEnumIDList>& list);
   // Filters one listed item and renews or adds its node; takes over pidl.
-  void AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl);
-  void CheckOnFileAdd(LPCITEMIDLIST pidl, LONG attributes, bool& allow);
+  void AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderListing& listing);
+  // The folder lists at least one item under the current options.
+  bool HoldsItems(IShellFolder* folder);
+  // Raises OnFileAdd, outside design mode, with the file's full path.
+  void CheckOnFileAdd(const std::string& fileName, LONG attributes, bool& allow);
 
   // The label-edit handler installed by Loaded; the host's runs first.
   void InternalOnEdited(TObject* Sender, TTreeNode* Node, std::string& S);
@@ -203,3 +211,6 @@ class TNestora : public TCustomTreeView {
   ComPtr<IShellFolder> FDesktopFolder;
   TShellNode* FRootNode = nullptr;
 };
+
+// The SHCONTF_ flags that list what options shows.
+DWORD GetEnumFlags(TVisOptions options);

@@ -16,7 +16,12 @@ bool Listed(const Node* node, SHCONTF flags) {
 class Enumerator final : public ComObject<IEnumIDList> {
  public:
   Enumerator(std::shared_ptr<State> state, Node* folder, SHCONTF flags)
-      : state_(std::move(state)), folder_(folder), flags_(flags), items_(folder->children) {}
+      : state_(std::move(state)), folder_(folder), flags_(flags) {
+    for (Node* child : folder->children) {
+      items_.push_back(child);
+      if (child->listTwice) items_.push_back(child);
+    }
+  }
 
   HRESULT Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
     ++state_->calls.Next;

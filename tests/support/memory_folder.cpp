@@ -181,6 +181,7 @@ class Folder final : public ComObject<IShellFolder> {
       if (!PathOf(item).empty()) return PathOf(item);
       if (item->parsingName) return *item->parsingName;
     }
+    if (!(flags & SHGDN_FORPARSING) && item->displayName) return *item->displayName;
     return item->name;
   }
 

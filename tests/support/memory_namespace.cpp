@@ -109,6 +109,14 @@ MemoryNode& MemoryNode::VanishWhenListed() {
   node_->vanishWhenListed = true;
   return *this;
 }
+MemoryNode& MemoryNode::SetDisplayName(const std::string& name) {
+  node_->displayName = name;
+  return *this;
+}
+MemoryNode& MemoryNode::ListTwice() {
+  node_->listTwice = true;
+  return *this;
+}
 
 bool MemoryNode::Exists() const { return node_ != nullptr && !node_->removed; }
 bool MemoryNode::IsFolder() const { return node_->folder; }

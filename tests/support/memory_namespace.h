@@ -89,6 +89,11 @@ class MemoryNode {
   // The item is removed right after IEnumIDList::Next hands it out, so the
   // calls that follow on it fail.
   MemoryNode& VanishWhenListed();
+  // The name shown (SHGDN_NORMAL) differs from the name in the item's ID,
+  // which stays as it is.
+  MemoryNode& SetDisplayName(const std::string& name);
+  // Every listing hands the item out twice, with the same bytes.
+  MemoryNode& ListTwice();
 
   // Reading back.
   bool Exists() const;

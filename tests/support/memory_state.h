@@ -39,6 +39,8 @@ struct Node {
   HRESULT enumFailure = S_OK;
   HRESULT bindFailure = S_OK;
   bool vanishWhenListed = false;
+  std::optional<std::string> displayName;
+  bool listTwice = false;
 };
 
 struct State;

@@ -1,0 +1,117 @@
+#include "control/child_lookup.h"
+
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "control/shell_node.h"
+#include "shell/item_id_list.h"
+#include "vcl/tree_view.h"
+
+namespace {
+
+USHORT FirstItemSize(LPCITEMIDLIST pidl) {
+  USHORT cb;
+  std::memcpy(&cb, pidl, sizeof cb);
+  return cb;
+}
+
+}  // namespace
+
+std::size_t HashFirstItem(LPCITEMIDLIST pidl) {
+  if (pidl == nullptr) return 0;
+  const USHORT cb = FirstItemSize(pidl);
+  // Below 3 bytes only the size field counts (SameItemAtLevel).
+  const std::size_t length = cb < 3 ? sizeof cb : cb;
+  return std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(pidl), length));
+}
+
+TChildIndex::TChildIndex(TTreeNode* parent) : FParent(parent) {
+  const int count = parent->Count();
+  std::size_t buckets = 16;
+  while (buckets < static_cast<std::size_t>(count) * 2) buckets *= 2;
+  FMask = buckets - 1;
+  FBuckets.assign(buckets, -1);
+  FEntries.resize(static_cast<std::size_t>(count));
+  // From the last child to the first, each in front of its bucket: every
+  // bucket then runs in child order.
+  for (int i = count - 1; i >= 0; --i) {
+    auto* child = static_cast<TShellNode*>(parent->Item(i));
+    Entry& e = FEntries[static_cast<std::size_t>(i)];
+    e.Node = child;
+    e.Hash = HashFirstItem(child->NodeInfo.RelativePidl);
+    std::int32_t* head = BucketOf(e.Hash);
+    e.Next = *head;
+    *head = i;
+  }
+}
+
+TShellNode* TChildIndex::TakeFirst(LPCITEMIDLIST pidl) {
+  FLastTaken = -1;
+  if (pidl == nullptr) return nullptr;
+  const std::size_t hash = HashFirstItem(pidl);
+  // Taken entries leave their bucket, so that items with equal bytes are
+  // each found at once.
+  for (std::int32_t* link = BucketOf(hash); *link >= 0;) {
+    Entry& e = FEntries[static_cast<std::size_t>(*link)];
+    TNodeInfo* info = e.Node ? &e.Node->NodeInfo : nullptr;
+    if (e.Hash == hash && info && !info->Found && SameItemAtLevel(0, info->RelativePidl, pidl)) {
+      FLastTaken = *link;
+      *link = e.Next;
+      info->Found = true;
+      return e.Node;
+    }
+    link = &e.Next;
+  }
+  return nullptr;
+}
+
+void TChildIndex::PutBackLast() {
+  if (FLastTaken < 0) return;
+  const std::int32_t taken = std::exchange(FLastTaken, -1);
+  Entry& e = FEntries[static_cast<std::size_t>(taken)];
+  if (!e.Node) return;
+  std::int32_t* link = BucketOf(e.Hash);
+  while (*link >= 0 && *link < taken) link = &FEntries[static_cast<std::size_t>(*link)].Next;
+  e.Next = *link;
+  *link = taken;
+}
+
+void TChildIndex::Forget(TTreeNode* child) {
+  const auto* node = static_cast<TShellNode*>(child);
+  for (std::int32_t i = *BucketOf(HashFirstItem(node->NodeInfo.RelativePidl)); i >= 0;) {
+    Entry& e = FEntries[static_cast<std::size_t>(i)];
+    if (e.Node == node) {
+      e.Node = nullptr;
+      return;
+    }
+    i = e.Next;
+  }
+  // Of the taken entries only the last one is read again.
+  if (FLastTaken >= 0 && FEntries[static_cast<std::size_t>(FLastTaken)].Node == node) {
+    FEntries[static_cast<std::size_t>(FLastTaken)].Node = nullptr;
+  }
+}
+
+TShellNode* FindChildByPidl(TChildIndex& index, LPCITEMIDLIST pidl) {
+  return index.TakeFirst(pidl);
+}
+
+void ResetFoundMarks(TTreeNode* node) {
+  for (int i = 0; i < node->Count(); ++i)
+    static_cast<TShellNode*>(node->Item(i))->NodeInfo.Found = false;
+}
+
+void DeleteUnfoundChildren(TTreeNode* node) {
+  TTreeNodes& items = *node->Owner();
+  TNodeWatch parent(items, node);
+  TNodeWatch next(items, node->GetLastChild());
+  // The previous sibling is taken before a child goes; a host's OnDeletion
+  // handler may delete it too, and then the walk ends.
+  while (parent && next) {
+    auto* child = static_cast<TShellNode*>(next.Get());
+    next.Reset(child->getPrevSibling());
+    if (!child->NodeInfo.Found) child->Delete();
+  }
+}

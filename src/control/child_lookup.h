@@ -1,0 +1,63 @@
+// The reconciliation's lookup of a listed item among a node's children.
+// The rule is the linear one: the first child, in order, whose Found is
+// clear and whose relative list begins with the same item, byte for byte.
+// The children are put in buckets by a hash of that item's bytes once per
+// listing, so that a folder of N items is reconciled in O(N).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "shellapi/interfaces.h"
+
+class TShellNode;
+class TTreeNode;
+
+class TChildIndex {
+ public:
+  // Indexes the children of parent as they stand now.
+  explicit TChildIndex(TTreeNode* parent);
+  TChildIndex(const TChildIndex&) = delete;
+  TChildIndex& operator=(const TChildIndex&) = delete;
+
+  TTreeNode* Parent() const { return FParent; }
+  // The first child with clear Found whose relative list begins with the
+  // first item of pidl; its Found is set. nullptr when none qualifies.
+  TShellNode* TakeFirst(LPCITEMIDLIST pidl);
+  // The child the last TakeFirst answered had its Found cleared again (its
+  // item is dropped): it can be taken once more.
+  void PutBackLast();
+  // child, one of parent's, is about to be deleted: it is never answered
+  // again.
+  void Forget(TTreeNode* child);
+
+ private:
+  struct Entry {
+    std::size_t Hash;
+    TShellNode* Node;   // nullptr once forgotten
+    std::int32_t Next;  // the next entry of the bucket, in child order; -1 ends it
+  };
+  std::int32_t* BucketOf(std::size_t hash) { return &FBuckets[hash & FMask]; }
+  void Link(std::int32_t entry);
+
+  TTreeNode* FParent;
+  std::vector<Entry> FEntries;         // the children in order
+  std::vector<std::int32_t> FBuckets;  // first entry of each bucket, -1 for none
+  std::size_t FMask = 0;
+  std::int32_t FLastTaken = -1;
+};
+
+// The hash of the first item of a list (its size field, and the bytes after
+// it for sizes of 3 and more); the same for every list that SameItemAtLevel
+// at level 0 finds equal.
+std::size_t HashFirstItem(LPCITEMIDLIST pidl);
+
+// The lookup of one listed item (step 3 of adding an item): the child that
+// index answers, now marked Found, or nullptr.
+TShellNode* FindChildByPidl(TChildIndex& index, LPCITEMIDLIST pidl);
+// Clears Found on every child of node.
+void ResetFoundMarks(TTreeNode* node);
+// Deletes every child of node whose Found is clear, from the last to the
+// first; host handlers that run during a deletion may delete more.
+void DeleteUnfoundChildren(TTreeNode* node);

@@ -1,0 +1,41 @@
+#include "control/folder_listing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "control/shell_node.h"
+
+namespace {
+
+// The listings under way in the process, innermost last. Everything runs on
+// the thread of the controls' windows.
+std::vector<TFolderListing*>& Active() {
+  static std::vector<TFolderListing*> listings;
+  return listings;
+}
+
+}  // namespace
+
+TFolderListing::TFolderListing(TTreeNodes& items, TShellNode* node)
+    : FItems(items), FNode(items, node), FChildren(node) {
+  // A listing of a node that is already being listed replaces that one: its
+  // marks are reset and its result would be stale.
+  for (TFolderListing* outer : Active()) {
+    if (outer->FNode.Get() == node) outer->FSuperseded = true;
+  }
+  Active().push_back(this);
+  FItems.AddObserver(this);
+}
+
+TFolderListing::~TFolderListing() {
+  FItems.RemoveObserver(this);
+  auto& active = Active();
+  active.erase(std::remove(active.begin(), active.end(), this), active.end());
+}
+
+bool TFolderListing::Alive() const { return FNode && !FNode.Get()->Deleting() && !FSuperseded; }
+
+void TFolderListing::NodesRemoving(TTreeNode* parent, int first, int last) {
+  if (!parent || parent != FNode.Get()) return;
+  for (int i = first; i <= last; ++i) FChildren.Forget(parent->Item(i));
+}

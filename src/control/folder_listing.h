@@ -1,0 +1,32 @@
+// One listing of a node's folder while it is under way. Host code runs in
+// the middle of it (OnFileAdd, the shell's own dialogs, the messages that a
+// nested listing dispatches), and may delete nodes, clear the tree or list
+// the same folder again: the listing keeps its lookup true to the tree and
+// says when it has to stop.
+#pragma once
+
+#include "control/child_lookup.h"
+#include "vcl/tree_observer.h"
+#include "vcl/tree_view.h"
+
+class TShellNode;
+
+class TFolderListing : private TTreeNodesObserver {
+ public:
+  TFolderListing(TTreeNodes& items, TShellNode* node);
+  ~TFolderListing() override;
+  TFolderListing(const TFolderListing&) = delete;
+  TFolderListing& operator=(const TFolderListing&) = delete;
+
+  // The node is still in the tree and no later listing of it has begun.
+  bool Alive() const;
+  TChildIndex& Children() { return FChildren; }
+
+ private:
+  void NodesRemoving(TTreeNode* parent, int first, int last) override;
+
+  TTreeNodes& FItems;
+  TNodeWatch FNode;
+  TChildIndex FChildren;
+  bool FSuperseded = false;
+};

@@ -1,0 +1,128 @@
+// nestora-tree run as a program on a fixture drive: what it prints and how
+// it ends.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+
+class NestoraTreeTest : public ::testing::Test {
+ protected:
+  NestoraTreeTest() {
+    char pattern[] = "/tmp/nestora-tree-XXXXXX";
+    tmp_ = mkdtemp(pattern);
+    for (const char* dir : {"c/alpha/inner", "c/beta", "c/.hidden", "home"}) {
+      std::filesystem::create_directories(tmp_ + "/" + dir);
+    }
+    for (const char* file : {"c/top.txt", "c/notes.doc", "c/alpha/a.txt"}) {
+      std::ofstream(tmp_ + "/" + file) << "x";
+    }
+  }
+  ~NestoraTreeTest() override { std::filesystem::remove_all(tmp_); }
+
+  Outcome Run(const std::vector<std::string>& args) const {
+    std::string command = "env NESTORA_DRIVES='C:=" + tmp_ + "/c' HOME='" + tmp_ + "/home' " +
+                          "XDG_CONFIG_HOME= XDG_DATA_HOME= " + NESTORA_TREE;
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " >'" + tmp_ + "/out' 2>'" + tmp_ + "/err' </dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("out"), Read("err")};
+  }
+
+ private:
+  std::string Read(const std::string& name) const {
+    std::ifstream in(tmp_ + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::string tmp_;
+};
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+TEST_F(NestoraTreeTest, PrintsTheRootsListingWithButtonsAndThePath) {
+  const Outcome o = Run({"--root-dir", "C:\\"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_EQ(o.Out,
+            "Local Disk (C:)\n"
+            "  alpha [+]\n"
+            "  beta\n"
+            "Path: C:\\\n");
+}
+
+TEST_F(NestoraTreeTest, OptionsDepthAndMasksShapeTheTree) {
+  const Outcome o = Run({"--root-dir", "C:\\", "--options", "TF_FOLDERS,TF_NONFOLDERS,TF_HIDDEN",
+                         "--depth", "2", "--mask", "*.txt", "--mask-use", "--refresh"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_EQ(o.Out,
+            "Local Disk (C:)\n"
+            "  .hidden\n"
+            "  alpha\n"
+            "    inner\n"
+            "    a.txt\n"
+            "  beta\n"
+            "  top.txt\n"
+            "Path: C:\\\n");
+}
+
+TEST_F(NestoraTreeTest, ASpecialFolderAsRootWithoutVirtualFolders) {
+  const Outcome all = Run({"--root-pidl", "PIDL_DRIVES"});
+  EXPECT_EQ(all.Status, 0) << all.Err;
+  EXPECT_NE(all.Out.find("\n  Printers [+]\n"), std::string::npos) << all.Out;
+  const Outcome o = Run({"--root-pidl", "PIDL_DRIVES", "--no-virtual", "--sort", "so_Size",
+                         "--order", "so_Descending"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_EQ(o.Out,
+            "Computer\n"
+            "  Local Disk (C:) [+]\n"
+            "Path: \n");
+}
+
+TEST_F(NestoraTreeTest, BadOptionsEndWithTwoAndNameTheOption) {
+  const struct {
+    std::vector<std::string> args;
+    std::string named;
+  } cases[] = {
+      {{"--colour"}, "--colour"},
+      {{"--root-dir"}, "--root-dir"},
+      {{"--depth", "0"}, "--depth"},
+      {{"--depth", "two"}, "--depth"},
+      {{"--sort", "so_Colour"}, "--sort"},
+      {{"--order", "up"}, "--order"},
+      {{"--options", "TF_FOLDERS,TF_ALL"}, "--options"},
+      {{"--options", "TF_FOLDERS,"}, "--options"},
+      {{"--root-pidl", "PIDL_NOWHERE"}, "--root-pidl"},
+      {{"--root-dir", "C:\\", "--root-pidl", "PIDL_DRIVES"}, "--root-pidl"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const Outcome o = Run(c.args);
+    EXPECT_EQ(o.Status, 2);
+    EXPECT_EQ(o.Out, "");
+    EXPECT_NE(FirstLine(o.Err).find(c.named), std::string::npos) << o.Err;
+    EXPECT_NE(o.Err.find("usage: nestora-tree"), std::string::npos);
+  }
+}
+
+TEST_F(NestoraTreeTest, HelpPrintsTheUsage) {
+  const Outcome o = Run({"--help"});
+  EXPECT_EQ(o.Status, 0);
+  EXPECT_EQ(FirstLine(o.Out).rfind("usage: nestora-tree", 0), 0u);
+}
+
+}  // namespace

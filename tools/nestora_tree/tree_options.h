@@ -1,0 +1,32 @@
+// The command line of nestora-tree: which published properties of the
+// control to set, and what to do once the tree is built.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TTreeOptions {
+  // Published property names and values as text, in the order to set them.
+  std::vector<std::pair<std::string, std::string>> Properties;
+  // The option that gave each property, for errors about its value.
+  std::vector<std::string> Sources;
+  // Levels below the root whose folders are listed; 1 is the root's own.
+  int Depth = 1;
+  bool HasPath = false;
+  std::string Path;
+  bool Refresh = false;
+  bool Help = false;
+};
+
+// A bad option or value; what() names it.
+class EUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads argv[1..argc-1]; raises EUsageError.
+TTreeOptions ParseTreeOptions(int argc, const char* const* argv);
+
+extern const char* const kTreeUsage;
