@@ -9,7 +9,7 @@
 #include "fs_items.h"
 #include "fs_names.h"
 #include "item_lists.h"
-#include "shellapi/shell.h"
+#include "shell_text.h"
 #include "utf_conversions.h"
 
 namespace shellns {
@@ -21,17 +21,8 @@ HRESULT ToStrRet(const std::string& text, STRRET* out) {
     std::memcpy(out->cStr, text.c_str(), text.size() + 1);
     return S_OK;
   }
-  const auto wide = Utf8ToUtf16(text);
-  if (!wide) return E_FAIL;  // escaped names are always valid text
-  ComPtr<IMalloc> malloc;
-  SHGetMalloc(malloc.Put());
-  const std::size_t bytes = (wide->size() + 1) * sizeof(char16_t);
-  auto* p = static_cast<char16_t*>(malloc->Alloc(bytes));
-  if (p == nullptr) return E_OUTOFMEMORY;
-  std::memcpy(p, wide->c_str(), bytes);
-  out->uType = STRRET_WSTR;
-  out->pOleStr = p;
-  return S_OK;
+  if (!IsValidUtf8(text)) return E_FAIL;  // escaped names are always valid text
+  return SetStrRet(out, text);
 }
 
 std::vector<std::string> SplitPath(const std::string& path) {

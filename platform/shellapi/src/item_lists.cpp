@@ -1,23 +1,18 @@
 #include "item_lists.h"
 
 #include <cstring>
-#include <string>
 
-#include "shellapi/shell.h"
+#include "shell_allocator.h"
 
 namespace shellns {
-namespace {
 
-IMalloc* Allocator() {
-  static IMalloc* malloc = [] {
-    IMalloc* m = nullptr;
-    SHGetMalloc(&m);  // the process's allocator is never released
-    return m;
-  }();
-  return malloc;
+BYTE* AllocTerminated(std::size_t bytes) {
+  auto* p = static_cast<BYTE*>(ShellAllocator()->Alloc(bytes + 2));
+  if (p == nullptr) return nullptr;
+  p[bytes] = 0;
+  p[bytes + 1] = 0;
+  return p;
 }
-
-}  // namespace
 
 std::size_t ListBytes(LPCITEMIDLIST pidl) {
   std::size_t n = 0;
@@ -36,23 +31,22 @@ LPCITEMIDLIST LastItem(LPCITEMIDLIST pidl) {
 }
 
 LPITEMIDLIST AllocList(std::string_view item_bytes) {
-  auto* p = static_cast<BYTE*>(Allocator()->Alloc(item_bytes.size() + 2));
+  BYTE* p = AllocTerminated(item_bytes.size());
   if (p == nullptr) return nullptr;
   if (!item_bytes.empty()) std::memcpy(p, item_bytes.data(), item_bytes.size());
-  p[item_bytes.size()] = 0;
-  p[item_bytes.size() + 1] = 0;
   return reinterpret_cast<LPITEMIDLIST>(p);
 }
 
 LPITEMIDLIST MakeItem(BYTE kind, std::string_view payload) {
   const std::size_t cb = 3 + payload.size();
   if (cb > 0xFFFF) return nullptr;
-  std::string item(cb, '\0');
+  BYTE* p = AllocTerminated(cb);
+  if (p == nullptr) return nullptr;
   const USHORT cb16 = static_cast<USHORT>(cb);
-  std::memcpy(item.data(), &cb16, 2);
-  item[2] = static_cast<char>(kind);
-  if (!payload.empty()) std::memcpy(item.data() + 3, payload.data(), payload.size());
-  return AllocList(item);
+  std::memcpy(p, &cb16, 2);
+  p[2] = kind;
+  if (!payload.empty()) std::memcpy(p + 3, payload.data(), payload.size());
+  return reinterpret_cast<LPITEMIDLIST>(p);
 }
 
 LPITEMIDLIST CopyListPrefix(LPCITEMIDLIST pidl, LPCITEMIDLIST end) {

@@ -23,6 +23,9 @@ std::string_view ItemData(LPCITEMIDLIST pidl);
 // The last item of a non-empty list.
 LPCITEMIDLIST LastItem(LPCITEMIDLIST pidl);
 
+// A block of the allocator for a list of that many bytes, its terminator
+// already written after them; nullptr when the allocator has none.
+BYTE* AllocTerminated(std::size_t bytes);
 // A new list from the allocator holding these item bytes and a terminator;
 // nullptr when the allocator has no block.
 LPITEMIDLIST AllocList(std::string_view item_bytes);

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "shell_allocator.h"
 #include "shellapi/shell.h"
 
 namespace {
@@ -95,6 +96,8 @@ ShellMalloc& TheMalloc() {
 }
 
 }  // namespace
+
+IMalloc* shellns::ShellAllocator() { return &TheMalloc(); }
 
 HRESULT SHGetMalloc(IMalloc** ppMalloc) {
   if (ppMalloc == nullptr) return E_INVALIDARG;

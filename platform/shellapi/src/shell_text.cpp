@@ -3,25 +3,16 @@
 #include <cstring>
 
 #include "item_lists.h"
-#include "shellapi/shell.h"
+#include "shell_allocator.h"
 #include "utf_conversions.h"
 
 namespace shellns {
-namespace {
-
-IMalloc* Allocator() {
-  IMalloc* m = nullptr;
-  SHGetMalloc(&m);  // counting is for form only: the allocator lives forever
-  return m;
-}
-
-}  // namespace
 
 HRESULT SetStrRet(STRRET* out, std::string_view utf8) {
   if (out == nullptr) return E_POINTER;
   const std::u16string wide = WideFromUtf8(utf8);
   const std::size_t bytes = (wide.size() + 1) * sizeof(char16_t);
-  auto* p = static_cast<char16_t*>(Allocator()->Alloc(bytes));
+  auto* p = static_cast<char16_t*>(ShellAllocator()->Alloc(bytes));
   if (p == nullptr) return E_OUTOFMEMORY;
   std::memcpy(p, wide.c_str(), bytes);
   out->uType = STRRET_WSTR;
@@ -33,7 +24,7 @@ std::string TakeStrRet(STRRET* name, LPCITEMIDLIST pidl) {
   switch (name->uType) {
     case STRRET_WSTR: {
       std::string text = name->pOleStr ? Utf8FromWide(name->pOleStr) : std::string();
-      Allocator()->Free(name->pOleStr);
+      ShellAllocator()->Free(name->pOleStr);
       name->pOleStr = nullptr;
       return text;
     }
