@@ -1,5 +1,7 @@
 #include <map>
 
+#include "vcl/com_ctrls.h"
+#include "vcl/ext_ctrls.h"
 #include "vcl/forms.h"
 #include "vcl/img_list.h"
 #include "vcl/menus.h"
@@ -13,7 +15,10 @@ std::map<std::string, const TClassInfo*>& Registry() {
     auto* r = new std::map<std::string, const TClassInfo*>();
     for (const TClassInfo* cls :
          {&TComponent::StaticClass(), &TForm::StaticClass(), &TPopupMenu::StaticClass(),
-          &TMenuItem::StaticClass(), &TCustomImageList::StaticClass()}) {
+          &TMenuItem::StaticClass(), &TCustomImageList::StaticClass(), &TLabel::StaticClass(),
+          &TButton::StaticClass(), &TCheckBox::StaticClass(), &TEdit::StaticClass(),
+          &TMemo::StaticClass(), &TGroupBox::StaticClass(), &TRadioGroup::StaticClass(),
+          &TPanel::StaticClass(), &TPageControl::StaticClass(), &TTabSheet::StaticClass()}) {
       (*r)[AnsiLowerCase(cls->Name())] = cls;
     }
     return r;

@@ -103,7 +103,7 @@ void TControl::SetAlign(TAlign value) {
 }
 
 void TControl::RequestAlign() {
-  if (FParent && FAlign != alNone) FParent->AlignControls();
+  if (FParent && FAlign != alNone) FParent->AlignControls(this);
 }
 
 void TControl::SetVisible(bool value) {

@@ -45,8 +45,13 @@ void TCustomForm::BeginDestroying() {
 }
 
 void TCustomForm::Show() {
-  HandleNeeded();
   const bool wasVisible = Visible();
+  if (!wasVisible && FPosition == poScreenCenter && !Designing()) {
+    const TRect screen = BackEnd().ScreenRect();
+    SetBounds(screen.Left + (screen.Width() - Width()) / 2,
+              screen.Top + (screen.Height() - Height()) / 2, Width(), Height());
+  }
+  HandleNeeded();
   SetVisible(true);
   if (!wasVisible) DoShow();
 }

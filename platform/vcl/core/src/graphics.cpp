@@ -46,6 +46,7 @@ const TClassInfo& TFont::StaticClass() {
         b.Property("Color", &TFont::Color, &TFont::SetColor).OfType(ColorTypeInfo());
         b.Property("Height", &TFont::Height, &TFont::SetHeight);
         b.Property("Name", &TFont::Name, &TFont::SetName);
+        b.Property("Size", &TFont::Size, &TFont::SetSize).Stored(false);
         b.Property("Style", &TFont::Style, &TFont::SetStyle).Default(TFontStyles{});
       });
   return info;
@@ -62,6 +63,21 @@ void TFont::SetHeight(int height) {
   FHeight = height;
   Changed();
 }
+
+namespace {
+
+// a * b / c, rounded half away from zero.
+int MulDiv(int a, int b, int c) {
+  const long long product = static_cast<long long>(a) * b;
+  const long long half = c / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+}
+
+}  // namespace
+
+int TFont::Size() const { return -MulDiv(FHeight, 72, PixelsPerInch); }
+
+void TFont::SetSize(int size) { SetHeight(-MulDiv(size, PixelsPerInch, 72)); }
 
 void TFont::SetColor(TColor color) {
   if (color == FColor) return;

@@ -159,42 +159,6 @@ TPoint TWinControl::ClientOrigin() const {
   return TControl::ClientOrigin();
 }
 
-void TWinControl::AlignControls() {
-  if (FAligning) return;
-  FAligning = true;
-  TRect r = ClientRect();
-  auto place = [&](TAlign align) {
-    for (TControl* c : FControls) {
-      if (c->FAlign != align || !c->FVisible) continue;
-      switch (align) {
-        case alTop:
-          c->SetBounds(r.Left, r.Top, r.Width(), c->FHeight);
-          r.Top += c->FHeight;
-          break;
-        case alBottom:
-          c->SetBounds(r.Left, r.Bottom - c->FHeight, r.Width(), c->FHeight);
-          r.Bottom -= c->FHeight;
-          break;
-        case alLeft:
-          c->SetBounds(r.Left, r.Top, c->FWidth, r.Height());
-          r.Left += c->FWidth;
-          break;
-        case alRight:
-          c->SetBounds(r.Right - c->FWidth, r.Top, c->FWidth, r.Height());
-          r.Right -= c->FWidth;
-          break;
-        case alClient:
-          c->SetBounds(r.Left, r.Top, std::max(0, r.Width()), std::max(0, r.Height()));
-          break;
-        case alNone:
-          break;
-      }
-    }
-  };
-  for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) place(a);
-  FAligning = false;
-}
-
 void TWinControl::WndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_KEYDOWN: {

@@ -220,8 +220,9 @@ class TWinControl : public TControl {
 
   void SetBounds(int left, int top, int width, int height) override;
   TPoint ClientOrigin() const override;
-  // Lays the child controls out by their Align.
-  void AlignControls();
+  // Lays the child controls out by their Align, as the VCL does (see
+  // align.cpp); changed, if given, goes first among equals.
+  void AlignControls(TControl* changed = nullptr);
 
   void WndProc(TMessage& message) override;
   void DefaultHandler(TMessage& message) override;
@@ -233,6 +234,8 @@ class TWinControl : public TControl {
   TKeyEvent OnKeyUp;
 
  protected:
+  // Lays the children out once loaded (not while loading).
+  void Loaded() override;
   // Creates the window: allocates the handle and makes the peer. Override
   // to do more once the window exists (call the base first).
   virtual void CreateWnd();

@@ -58,6 +58,11 @@ class TFont : public TPersistent {
   // Negative: the height of the characters in pixels; positive: of the cell.
   int Height() const { return FHeight; }
   void SetHeight(int height);
+  // In points at PixelsPerInch, the same as the height; the height is
+  // what a form description stores.
+  static constexpr int PixelsPerInch = 96;
+  int Size() const;
+  void SetSize(int size);
   TColor Color() const { return FColor; }
   void SetColor(TColor color);
   TFontStyles Style() const { return FStyle; }

@@ -15,6 +15,7 @@ struct TMessage {
 
 constexpr UINT WM_SETFOCUS = 0x0007;
 constexpr UINT WM_KILLFOCUS = 0x0008;
+constexpr UINT WM_SETTEXT = 0x000C;  // lParam: const char*, the new text
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_CONTEXTMENU = 0x007B;  // lParam: screen x, y; -1, -1 from the keyboard
 constexpr UINT WM_KEYDOWN = 0x0100;      // wParam: virtual key; lParam: see KF_ below

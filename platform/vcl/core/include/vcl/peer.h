@@ -19,15 +19,35 @@
 // model state itself except through the view's methods (Expand goes
 // through CanExpand, selection through SetSelected, label edits end with
 // TCustomTreeView::EditFinished).
+//
+// The standard controls (vcl/std_ctrls.h, vcl/ext_ctrls.h, vcl/com_ctrls.h)
+// get their peers from CreateControlPeer with their kind. Such a peer reads
+// everything it shows from its control when it is made (caption or text,
+// font through ControlFont, hint through ControlShowsHint, bevels, items,
+// checked state, active page) and is told of later changes through the
+// setters below. What the user does comes back as WM_COMMAND with a
+// notification in the high word of wParam and the control's window in
+// lParam (vcl/std_ctrls.h):
+//   a button or check box clicked (mouse or keyboard)   BN_CLICKED
+//   radio group item i chosen                           MAKEWPARAM(i, BN_CLICKED)
+//   page i chosen in a page control                     MAKEWPARAM(i, TCN_SELCHANGE)
+// and the text of an edit or memo changed by typing comes as WM_SETTEXT
+// with the whole new text (const char*) in lParam.
+// Mouse messages to these controls raise only the mouse events; the click
+// is the notification. A window the user resizes or moves is told to its
+// control with SetBounds.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shellapi/types.h"
 #include "vcl/controls.h"
+#include "vcl/ext_ctrls.h"
 #include "vcl/graphics.h"
+#include "vcl/std_ctrls.h"
 #include "vcl/tree_observer.h"
 
 class TCustomTreeView;
@@ -49,6 +69,29 @@ class TWindowPeer {
   virtual void SetFocus() = 0;
   // Where the client area's (0, 0) is on the screen.
   virtual TPoint ClientOrigin() const = 0;
+
+  // Changes of the standard controls; a plain window ignores them.
+  virtual void SetChecked(bool) {}                            // check box
+  virtual void SetReadOnly(bool) {}                           // edit, memo
+  virtual void SetAlignment(TAlignment) {}                    // label, panel
+  virtual void SetItems(const std::vector<std::string>&) {}  // radio group
+  virtual void SetItemIndex(int) {}                           // radio group; -1 for none
+  virtual void SetColumns(int) {}                             // radio group
+  virtual void SetActivePage(int) {}                          // page control; -1 for none
+};
+
+// What a standard control asks CreateControlPeer for.
+enum class TControlKind {
+  Label,
+  Button,
+  CheckBox,
+  Edit,
+  Memo,
+  GroupBox,
+  RadioGroup,
+  Panel,
+  PageControl,
+  TabSheet,
 };
 
 class TTreeViewPeer : public TWindowPeer, public TTreeNodesObserver {
@@ -80,6 +123,13 @@ class TBackEnd {
   // has no parent, else a child of the parent's window.
   virtual std::unique_ptr<TWindowPeer> CreateWindowPeer(TWinControl& control) = 0;
   virtual std::unique_ptr<TTreeViewPeer> CreateTreeViewPeer(TCustomTreeView& view) = 0;
+  // A standard control's window; the default is a plain window.
+  virtual std::unique_ptr<TWindowPeer> CreateControlPeer(TWinControl& control, TControlKind kind);
+  // The size of one line of text in font (its height also for no text);
+  // the default estimates it from the font's height.
+  virtual TSize TextExtent(const TFont& font, const std::string& text) const;
+  // The screen's work area, where forms are centred; the default is 1024 x 768.
+  virtual TRect ScreenRect() const;
 
   // Shows the menu at the screen point and returns the chosen command
   // identifier, 0 when the menu was dismissed. Runs its own event loop.

@@ -94,6 +94,8 @@ class THeadless : public TBackEnd {
   const char* Name() const override { return "headless"; }
   std::unique_ptr<TWindowPeer> CreateWindowPeer(TWinControl& control) override;
   std::unique_ptr<TTreeViewPeer> CreateTreeViewPeer(TCustomTreeView& view) override;
+  // See vcl/headless_controls.h.
+  std::unique_ptr<TWindowPeer> CreateControlPeer(TWinControl& control, TControlKind kind) override;
   int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner) override;
   int MessageBox(HWND owner, const std::string& text, const std::string& caption,
                  UINT flags) override;

@@ -1,0 +1,76 @@
+#include <string_view>
+
+#include "vcl/peer.h"
+#include "vcl/std_ctrls.h"
+
+namespace {
+
+constexpr const char* ButtonProperties[] = {
+    "Caption",   "Enabled",     "Font",        "ParentFont", "ParentShowHint",
+    "PopupMenu", "ShowHint",    "TabOrder",    "TabStop",    "Visible",
+    "OnClick",   "OnEnter",     "OnExit",      "OnKeyDown",  "OnKeyPress",
+    "OnKeyUp",   "OnMouseDown", "OnMouseMove", "OnMouseUp"};
+
+// These controls take the focus: TabStop is on unless stored otherwise.
+template <class B, class L>
+void PublishAll(B& b, const L& names) {
+  for (const char* name : names) {
+    TPropInfo& prop = b.Publish(name);
+    if (std::string_view(name) == "TabStop") prop.Default(true);
+  }
+}
+
+}  // namespace
+
+const TClassInfo& TButtonControl::StaticClass() {
+  static const TClassInfo info =
+      TClassInfo::Make<TButtonControl>("TButtonControl", &TWinControl::StaticClass(), [](auto&) {});
+  return info;
+}
+
+TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) { SetTabStop(true); }
+
+void TButtonControl::WndProc(TMessage& message) {
+  if (IsNotification(*this, message, BN_CLICKED)) {
+    Clicked();
+    return;
+  }
+  if (message.Msg == WM_LBUTTONUP) {
+    MouseUp(mbLeft, MouseFlagsToShiftState(message.WParam), GET_X_LPARAM(message.LParam),
+            GET_Y_LPARAM(message.LParam));
+    return;
+  }
+  TWinControl::WndProc(message);
+}
+
+const TClassInfo& TButton::StaticClass() {
+  static const TClassInfo info = TClassInfo::Make<TButton>(
+      "TButton", &TButtonControl::StaticClass(), [](auto& b) { PublishAll(b, ButtonProperties); });
+  return info;
+}
+
+void TButton::Click() { TWinControl::Click(); }
+
+std::unique_ptr<TWindowPeer> TButton::CreatePeer() {
+  return BackEnd().CreateControlPeer(*this, TControlKind::Button);
+}
+
+const TClassInfo& TCheckBox::StaticClass() {
+  static const TClassInfo info =
+      TClassInfo::Make<TCheckBox>("TCheckBox", &TButtonControl::StaticClass(), [](auto& b) {
+        PublishAll(b, ButtonProperties);
+        b.Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Default(false);
+      });
+  return info;
+}
+
+void TCheckBox::SetChecked(bool value) {
+  if (value == FChecked) return;
+  FChecked = value;
+  if (TWindowPeer* peer = Peer()) peer->SetChecked(value);
+  if (!Loading()) Click();
+}
+
+std::unique_ptr<TWindowPeer> TCheckBox::CreatePeer() {
+  return BackEnd().CreateControlPeer(*this, TControlKind::CheckBox);
+}
