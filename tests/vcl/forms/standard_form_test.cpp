@@ -191,6 +191,16 @@ TEST_F(StandardForm_, AssignmentsAfterReadingClickAsTheUsersDo) {
                                    &Find<TButton>("Update")}));
 }
 
+TEST_F(StandardForm_, ThePopupMenuReadRunsTheChosenItemsHandler) {
+  THeadless& headless = InstallHeadless();
+  headless.QueueMenuItem("Popupentry 1");
+  Find<TPopupMenu>("PopupMenu1").Popup(40, 50);
+  ASSERT_EQ(headless.MenusShown().size(), 1u);
+  EXPECT_EQ(headless.MenusShown()[0].Texts, (std::vector<std::string>{"Popupentry 1"}));
+  EXPECT_EQ(headless.MenusShown()[0].X, 40);
+  EXPECT_EQ(form->clicks, (std::vector<TObject*>{&Find<TMenuItem>("Popupentry11")}));
+}
+
 TEST_F(StandardForm_, PeersShowWhatWasRead) {
   form->Show();
   EXPECT_EQ(form->shows, 1);
