@@ -63,17 +63,22 @@ std::size_t ContentLength(const std::string& headers) {
 
 }  // namespace
 
-FakePrintServer::FakePrintServer(std::vector<Printer> printers, std::string default_name)
-    : printers_(std::move(printers)), default_name_(std::move(default_name)) {
-  listener_ = socket(AF_INET, SOCK_STREAM, 0);
+int BindLoopbackSocket(int* port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof addr;
-  bind(listener_, reinterpret_cast<sockaddr*>(&addr), len);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), len);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  *port = ntohs(addr.sin_port);
+  return fd;
+}
+
+FakePrintServer::FakePrintServer(std::vector<Printer> printers, std::string default_name)
+    : printers_(std::move(printers)), default_name_(std::move(default_name)) {
+  listener_ = BindLoopbackSocket(&port_);
   listen(listener_, 8);
-  getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
   thread_ = std::thread([this] { Serve(); });
 }
 

@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+// A TCP socket bound to a free port of the loopback; *port is that port.
+int BindLoopbackSocket(int* port);
+
 class FakePrintServer {
  public:
   struct Printer {

@@ -2,15 +2,13 @@
 // session runtime folder, mount table and print server are the test's too.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "fake_print_server.h"
 #include "namespace_fixture.h"
 #include "shellapi/image_list.h"
 
@@ -64,14 +62,8 @@ class XdgHomeFixture : public NamespaceTest {
  private:
   // A port nothing listens on: the print server is never the machine's own.
   static int ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), len);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
+    int port = 0;
+    close(BindLoopbackSocket(&port));
+    return port;
   }
 };
