@@ -1,0 +1,196 @@
+// The node of the shell tree: its lists, folder, attributes, names, icons.
+#include "control/shell_node.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control/nestora.h"
+#include "control_fixture.h"
+#include "shell/item_id_list.h"
+#include "shellapi/image_list.h"
+
+namespace {
+
+class ShellNodeTest : public ControlTest {
+ protected:
+  void SetUp() override {
+    MemoryNamespace& ns = UseMemoryNamespace();
+    docs = ns.Root().AddFolder("Docs").SetPath("C:\\Docs");
+    docs.AddFolder("Letters").AddFolder("2024");
+    docs.AddFile("report.final.txt");
+    docs.AddFile("README");
+    docs.AddFolder("v1.2");
+    tree = ShownControl();
+  }
+  // A child of parent filled the way a listing fills it.
+  TShellNode* AddNode(TShellNode* parent, const MemoryNode& item, SFGAOF attributes = 0) {
+    auto* node = static_cast<TShellNode*>(tree->Items()->AddChild(parent, item.Name()));
+    FillNodeInfo(node, parent->NodeInfo.ShellFolder.Get(), item.RelativePidl().release(), false);
+    node->NodeInfo.Attributes = attributes;
+    return node;
+  }
+  MemoryNode Item(const TShellNode* node) {
+    return UseMemoryNamespace().Resolve(node->NodeInfo.AbsolutePidl);
+  }
+
+  MemoryNode docs{nullptr, nullptr};
+  TNestora* tree = nullptr;
+};
+
+TEST_F(ShellNodeTest, AFreshNodeHasNothing) {
+  auto* node = static_cast<TShellNode*>(tree->Items()->AddChild(Root(tree), "fresh"));
+  EXPECT_EQ(node->NodeInfo.RelativePidl, nullptr);
+  EXPECT_EQ(node->NodeInfo.AbsolutePidl, nullptr);
+  EXPECT_EQ(node->GetNodePath(), "");
+  EXPECT_EQ(node->GetNodePidlLevel(), 0);
+  EXPECT_FALSE(node->GetShellFolder());
+  EXPECT_TRUE(node->GetAttributes().Empty());
+  EXPECT_TRUE(node->HasAttribute(0));
+  EXPECT_FALSE(node->NodeInfo.Enumerated);
+  EXPECT_FALSE(node->NodeInfo.Found);
+}
+
+TEST_F(ShellNodeTest, AFilledNodeHasItsListsAndFolder) {
+  TShellNode* letters = AddNode(AddNode(Root(tree), docs), docs.Child("Letters"));
+  EXPECT_EQ(Item(letters), docs.Child("Letters"));
+  EXPECT_EQ(GetPIDLLevel(letters->NodeInfo.RelativePidl), 1);
+  EXPECT_EQ(letters->GetNodePidlLevel(), 2);
+  EXPECT_EQ(letters->GetNodePath(), "C:\\Docs\\Letters");
+  ASSERT_TRUE(letters->GetShellFolder());
+
+  // Filled again with its own list: bound again, the list kept.
+  LPITEMIDLIST own = letters->NodeInfo.RelativePidl;
+  FillNodeInfo(letters, static_cast<TShellNode*>(letters->Parent())->NodeInfo.ShellFolder.Get(),
+               own, false);
+  EXPECT_EQ(letters->NodeInfo.RelativePidl, own);
+  EXPECT_EQ(Item(letters), docs.Child("Letters"));
+  EXPECT_TRUE(letters->GetShellFolder());
+}
+
+TEST_F(ShellNodeTest, AFailedBindLeavesNoFolderAndTheChildrenOnlyTheirOwnItem) {
+  docs.FailBind();
+  TShellNode* node = AddNode(Root(tree), docs);
+  EXPECT_FALSE(node->GetShellFolder());
+  // A parent without a folder contributes nothing to a child's list.
+  auto* child = static_cast<TShellNode*>(tree->Items()->AddChild(node, "Letters"));
+  FillNodeInfo(child, nullptr, docs.Child("Letters").RelativePidl().release(), false);
+  EXPECT_EQ(GetPIDLLevel(child->NodeInfo.AbsolutePidl), 1);
+  EXPECT_TRUE(SameItemAtLevel(0, child->NodeInfo.AbsolutePidl, child->NodeInfo.RelativePidl));
+}
+
+TEST_F(ShellNodeTest, ConcatTakesTheFirstItemOnly) {
+  PidlPtr three = docs.Child("Letters").Child("2024").AbsolutePidl();  // Docs\Letters\2024
+  LPITEMIDLIST joined = ConcatPidl(Root(tree), three.get());
+  EXPECT_EQ(UseMemoryNamespace().Resolve(joined), docs);
+  FreePidl(joined);
+  TShellNode* docsNode = AddNode(Root(tree), docs);
+  joined = ConcatPidl(docsNode, docs.Child("Letters").AbsolutePidl().get());
+  EXPECT_EQ(GetPIDLLevel(joined), 2);
+  FreePidl(joined);
+  LPITEMIDLIST alone = ConcatPidl(static_cast<const TShellNode*>(nullptr), three.get());
+  EXPECT_EQ(UseMemoryNamespace().Resolve(alone), docs);
+  FreePidl(alone);
+}
+
+TEST_F(ShellNodeTest, ARefillWithRecursionRenewsEveryDescendant) {
+  TShellNode* docsNode = AddNode(Root(tree), docs);
+  TShellNode* letters = AddNode(docsNode, docs.Child("Letters"));
+  TShellNode* year = AddNode(letters, docs.Child("Letters").Child("2024"));
+  LPITEMIDLIST yearRelative = year->NodeInfo.RelativePidl;
+
+  // The shell renames Docs; its new list replaces the old one.
+  PidlPtr old = docs.RelativePidl();
+  LPITEMIDLIST renamed = nullptr;
+  ASSERT_EQ(UseMemoryNamespace().Desktop()->SetNameOf(nullptr, old.get(), u"Papers", 0, &renamed),
+            S_OK);
+  FillNodeInfo(docsNode, Root(tree)->NodeInfo.ShellFolder.Get(), renamed, true);
+  EXPECT_EQ(docsNode->NodeInfo.RelativePidl, renamed);
+  EXPECT_EQ(Item(year).Name(), "2024");
+  EXPECT_EQ(year->GetNodePath(), "C:\\Papers\\Letters\\2024");
+  EXPECT_EQ(year->NodeInfo.RelativePidl, yearRelative);
+  EXPECT_TRUE(year->GetShellFolder());
+}
+
+TEST_F(ShellNodeTest, AttributesAsASet) {
+  struct Row {
+    SFGAOF bits;
+    std::vector<TAttribute> members;
+  } rows[] = {
+      {SFGAO_HASSUBFOLDER, {Attr_HASSUBFOLDER, Attr_CONTENTSMASK}},
+      {SFGAO_CANCOPY | SFGAO_CANRENAME, {Attr_CANCOPY, Attr_CANRENAME}},
+      {SFGAO_CAPABILITYMASK,
+       {Attr_CANCOPY, Attr_CANMOVE, Attr_CANLINK, Attr_CANRENAME, Attr_CANDELETE, Attr_HASPROPSHEET,
+        Attr_DROPTARGET, Attr_CAPABILITYMASK}},
+      {SFGAO_DISPLAYATTRMASK,
+       {Attr_LINK, Attr_SHARE, Attr_READONLY, Attr_GHOSTED, Attr_DISPLAYATTRMASK}},
+      {SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR | 0x8,  // a bit of no row
+       {Attr_FILESYSANCESTOR, Attr_FOLDER, Attr_FILESYSTEM}},
+      {SFGAO_VALIDATE | SFGAO_REMOVABLE | SFGAO_COMPRESSED,
+       {Attr_VALIDATE, Attr_REMOVABLE, Attr_COMPRESSED}},
+  };
+  TShellNode* node = AddNode(Root(tree), docs);
+  for (const Row& r : rows) {
+    node->NodeInfo.Attributes = r.bits;
+    TAttributes expected;
+    for (TAttribute a : r.members) expected.Include(a);
+    EXPECT_EQ(node->GetAttributes().Bits(), expected.Bits()) << std::hex << r.bits;
+  }
+}
+
+TEST_F(ShellNodeTest, KindsNamesAndExtensions) {
+  TShellNode* docsNode = AddNode(Root(tree), docs);
+  struct Row {
+    const char* name;
+    SFGAOF attributes;
+    bool file, folder, sys;
+    const char *fileName, *extension;
+  } rows[] = {
+      {"report.final.txt", SFGAO_FILESYSTEM, true, false, false, "report.final.txt", ".txt"},
+      {"README", SFGAO_FILESYSTEM, true, false, false, "README", ""},
+      {"v1.2", SFGAO_FILESYSTEM | SFGAO_FOLDER, false, true, false, "", ""},
+      {"Letters", SFGAO_FILESYSANCESTOR | SFGAO_FOLDER, false, false, false, "", ""},
+      {"Letters", 0, false, false, true, "", ""},
+  };
+  for (const Row& r : rows) {
+    TShellNode* node = AddNode(docsNode, docs.Child(r.name), r.attributes);
+    EXPECT_EQ(node->GetIsFile(), r.file) << r.name;
+    EXPECT_EQ(node->GetIsFolder(), r.folder) << r.name;
+    EXPECT_EQ(node->GetIsSysObject(), r.sys) << r.name;
+    EXPECT_EQ(node->GetFileName(), r.fileName) << r.name;
+    EXPECT_EQ(node->GetExtension(), r.extension) << r.name;
+  }
+}
+
+TEST_F(ShellNodeTest, ImagesAndTheOverlayThatWins) {
+  TShellNode* letters = AddNode(Root(tree), docs, SFGAO_FOLDER);
+  SetNodeImages(letters);
+  EXPECT_STREQ(ImageList_GetIconName(SystemImageList(), letters->ImageIndex()), "folder");
+  EXPECT_STREQ(ImageList_GetIconName(SystemImageList(), letters->SelectedIndex()), "folder-open");
+  TShellNode* file = AddNode(Root(tree), docs.Child("README"), SFGAO_FILESYSTEM);
+  SetNodeImages(file);
+  EXPECT_EQ(file->SelectedIndex(), file->ImageIndex());
+
+  struct Row {
+    bool shared, link;
+    SFGAOF attributes;
+    int overlay;
+  } rows[] = {
+      {true, true, SFGAO_SHARE | SFGAO_LINK, 0},
+      {false, true, SFGAO_SHARE | SFGAO_LINK, 1},
+      {true, false, SFGAO_LINK, -1},
+      {true, true, SFGAO_LINK, 1},
+      {false, false, SFGAO_SHARE, -1},
+      {true, true, 0, -1},
+  };
+  for (const Row& r : rows) {
+    tree->SetShowSharedOverlay(r.shared);
+    tree->SetShowLinkOverlay(r.link);
+    file->NodeInfo.Attributes = SFGAO_FILESYSTEM | r.attributes;
+    SetNodeImages(file);
+    EXPECT_EQ(file->OverlayIndex(), r.overlay) << r.shared << r.link << std::hex << r.attributes;
+  }
+}
+
+}  // namespace
