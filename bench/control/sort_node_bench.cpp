@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kFiles = 100000;
 constexpr int kRepetitions = 9;
-constexpr SFGAOF kListingMask = 0xF70F0177;
 const char* const kJob = "SortNode";
 const char* const kBaseline = "std::sort";
 
@@ -55,25 +54,6 @@ void RemoveDrive(const std::string& root) {
   nftw(
       root.c_str(), [](const char* p, const struct stat*, int, FTW*) { return remove(p); }, 64,
       FTW_DEPTH | FTW_PHYS);
-}
-
-// The root's files as its children, the way a listing adds them.
-void AddChildren(TNestora& tree, TShellNode* root) {
-  IShellFolder* folder = root->NodeInfo.ShellFolder.Get();
-  ComPtr<IEnumIDList> items;
-  if (folder->EnumObjects(nullptr, SHCONTF_NONFOLDERS, items.Put()) != S_OK) std::exit(1);
-  tree.Items()->BeginUpdate();
-  LPITEMIDLIST pidl = nullptr;
-  ULONG fetched = 0;
-  while (items->Next(1, &pidl, &fetched) == S_OK && fetched == 1) {
-    SFGAOF attributes = kListingMask;
-    LPCITEMIDLIST list[] = {pidl};
-    if (folder->GetAttributesOf(1, list, &attributes) != S_OK) attributes = 0;
-    auto* node = static_cast<TShellNode*>(tree.Items()->AddChild(root, ""));
-    FillNodeInfo(node, folder, pidl, false);
-    node->NodeInfo.Attributes = attributes;
-  }
-  tree.Items()->EndUpdate();
 }
 
 // Gives the children a new random order, so each sort starts unsorted.
@@ -139,9 +119,9 @@ int main(int argc, char** argv) {
   tree->SetParent(form);
   tree->SetRootUsePidl(false);
   tree->SetRootDir("C:\\big");
-  tree->HandleNeeded();
+  tree->SetOptions({TF_NONFOLDERS});
+  tree->HandleNeeded();  // lists the files as the root's children
   auto* root = static_cast<TShellNode*>(tree->Items()->GetFirstNode());
-  AddChildren(*tree, root);
   if (root->Count() != kFiles) {
     std::fprintf(stderr, "listed %d of %d files\n", root->Count(), kFiles);
     return 1;

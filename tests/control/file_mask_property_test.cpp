@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "control/nestora.h"
 #include "control_fixture.h"
@@ -34,17 +35,52 @@ TEST_F(FileMaskProperty, ReadsBackTheTrimmedNonEmptyMasksInOrderAndCase) {
   }
 }
 
-TEST_F(FileMaskProperty, MaskSettersKeepTheRootAndFileMaskUseStoresChangesOnly) {
-  TNestora* tree = ShownControl();
-  TNodeWatch root(*tree->Items(), Root(tree));
-  tree->SetFileMaskUse(true);
-  EXPECT_TRUE(tree->FileMaskUse());
+// With files shown, every FileMask and every change of FileMaskUse refreshes
+// the tree (it is never rebuilt); without files, they only store.
+TEST_F(FileMaskProperty, MasksRefreshTheListedFilesOnlyWhenFilesAreShown) {
+  MemoryNamespace& ns = UseMemoryNamespace();
+  MemoryNode docs = ns.Root().AddFolder("Docs").SetPath("C:\\Docs");
+  docs.AddFile("a.txt");
+  docs.AddFile("b.doc");
+  docs.AddFile("README");
+  docs.AddFolder("notes.d");
+  PidlPtr list = docs.AbsolutePidl();
+  TNestora* tree = NewControl();
+  tree->SetRootUserPidl(list.get());
+  tree->SetRootPidl(PIDL_USERDEFINED);
   tree->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
-  tree->SetFileMask("*.txt");
-  tree->SetFileMask("*.txt");
+  tree->HandleNeeded();
+  TNodeWatch root(*tree->Items(), Root(tree));
+  auto texts = [&] {
+    std::vector<std::string> t;
+    for (TTreeNode* n = Root(tree)->GetFirstChild(); n; n = n->getNextSibling()) {
+      t.push_back(n->Text());
+    }
+    return t;
+  };
+  using Strings = std::vector<std::string>;
+  ASSERT_EQ(texts(), (Strings{"notes.d", "a.txt", "b.doc", "README"}));
+
+  tree->SetFileMaskUse(true);  // "*.*": a name needs a dot
+  EXPECT_EQ(texts(), (Strings{"notes.d", "a.txt", "b.doc"}));
+  tree->SetFileMask("*.TXT");
+  EXPECT_EQ(texts(), (Strings{"notes.d", "a.txt"}));  // folders are never masked
+  ns.ResetCalls();
+  tree->SetFileMask("*.TXT");  // the same value refreshes all the same
+  EXPECT_GT(ns.Calls().EnumObjects, 0);
+  tree->SetFileMask(";;");  // no mask: every file passes
+  EXPECT_EQ(texts(), (Strings{"notes.d", "a.txt", "b.doc", "README"}));
+  ns.ResetCalls();
+  tree->SetFileMaskUse(true);  // unchanged
+  EXPECT_EQ(ns.Calls().EnumObjects, 0);
+
+  tree->SetOptions({TF_FOLDERS});
+  ns.ResetCalls();
+  tree->SetFileMask("*.doc");
   tree->SetFileMaskUse(false);
+  EXPECT_EQ(ns.Calls().EnumObjects, 0);
+  EXPECT_EQ(tree->GetFileMask(), "*.doc");
   EXPECT_FALSE(tree->FileMaskUse());
-  EXPECT_EQ(tree->GetFileMask(), "*.txt");
   EXPECT_TRUE(root) << "masks refresh the tree, they never rebuild it";
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -163,33 +164,45 @@ TEST_F(ShellNodeTest, KindsNamesAndExtensions) {
   }
 }
 
+// Images come from the listing that makes the node; the overlay follows
+// the two overlay properties, the shared hand winning over the link arrow.
 TEST_F(ShellNodeTest, ImagesAndTheOverlayThatWins) {
-  TShellNode* letters = AddNode(Root(tree), docs, SFGAO_FOLDER);
-  SetNodeImages(letters);
-  EXPECT_STREQ(ImageList_GetIconName(SystemImageList(), letters->ImageIndex()), "folder");
-  EXPECT_STREQ(ImageList_GetIconName(SystemImageList(), letters->SelectedIndex()), "folder-open");
-  TShellNode* file = AddNode(Root(tree), docs.Child("README"), SFGAO_FILESYSTEM);
-  SetNodeImages(file);
+  docs.Child("README").SetAttributes(SFGAO_FILESYSTEM | SFGAO_SHARE | SFGAO_LINK);
+  docs.AddFile("link").SetAttributes(SFGAO_FILESYSTEM | SFGAO_LINK);
+  docs.AddFile("share").SetAttributes(SFGAO_FILESYSTEM | SFGAO_SHARE);
+  PidlPtr list = docs.AbsolutePidl();
+  tree->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
+  tree->SetRootUserPidl(list.get());
+  tree->SetRootPidl(PIDL_USERDEFINED);
+  auto child = [&](const std::string& text) {
+    for (TTreeNode* n = Root(tree)->GetFirstChild(); n; n = n->getNextSibling()) {
+      if (n->Text() == text) return static_cast<TShellNode*>(n);
+    }
+    throw std::out_of_range(text);
+  };
+  TShellNode* folder = child("v1.2");
+  EXPECT_STREQ(ImageList_GetIconName(SystemImageList(), folder->ImageIndex()), "folder");
+  EXPECT_STREQ(ImageList_GetIconName(SystemImageList(), folder->SelectedIndex()), "folder-open");
+  TShellNode* file = child("report.final.txt");
+  EXPECT_STREQ(ImageList_GetIconName(SystemImageList(), file->ImageIndex()), "text-x-generic");
   EXPECT_EQ(file->SelectedIndex(), file->ImageIndex());
 
   struct Row {
     bool shared, link;
-    SFGAOF attributes;
-    int overlay;
+    int both, linkOnly, shareOnly;
   } rows[] = {
-      {true, true, SFGAO_SHARE | SFGAO_LINK, 0},
-      {false, true, SFGAO_SHARE | SFGAO_LINK, 1},
-      {true, false, SFGAO_LINK, -1},
-      {true, true, SFGAO_LINK, 1},
-      {false, false, SFGAO_SHARE, -1},
-      {true, true, 0, -1},
+      {true, true, 0, 1, 0},
+      {false, true, 1, 1, -1},
+      {true, false, 0, -1, 0},
+      {false, false, -1, -1, -1},
   };
   for (const Row& r : rows) {
     tree->SetShowSharedOverlay(r.shared);
     tree->SetShowLinkOverlay(r.link);
-    file->NodeInfo.Attributes = SFGAO_FILESYSTEM | r.attributes;
-    SetNodeImages(file);
-    EXPECT_EQ(file->OverlayIndex(), r.overlay) << r.shared << r.link << std::hex << r.attributes;
+    EXPECT_EQ(child("README")->OverlayIndex(), r.both) << r.shared << r.link;
+    EXPECT_EQ(child("link")->OverlayIndex(), r.linkOnly) << r.shared << r.link;
+    EXPECT_EQ(child("share")->OverlayIndex(), r.shareOnly) << r.shared << r.link;
+    EXPECT_EQ(file->OverlayIndex(), -1);
   }
 }
 

@@ -28,31 +28,19 @@ class SortingTest : public ControlTest {
     docs.Child("Alpha").Child("Inner").AddFile("y.txt", 1);
     docs.Child("Alpha").Child("Inner").AddFile("x.txt", 2);
   }
-  // A node for each item of folder, appended in the order given, with the
-  // attributes a listing stores.
-  void Fill(TShellNode* node, const MemoryNode& folder, const Strings& names) {
-    for (const std::string& name : names) {
-      auto* child = static_cast<TShellNode*>(tree->Items()->AddChild(node, name));
-      FillNodeInfo(child, node->NodeInfo.ShellFolder.Get(),
-                   folder.Child(name).RelativePidl().release(), false);
-      SFGAOF attributes = 0xF70F0177;
-      LPCITEMIDLIST items[] = {child->NodeInfo.RelativePidl};
-      node->NodeInfo.ShellFolder->GetAttributesOf(1, items, &attributes);
-      child->NodeInfo.Attributes = attributes;
-    }
-  }
-  // The control with Docs as its root, its children in no order, and the
-  // grandchildren of Alpha\Inner listed below them.
+  // The control with Docs as its root, listed with its files, and Alpha
+  // and Alpha\Inner listed once and collapsed again.
   void Build() {
     if (!tree) tree = NewControl();
     PidlPtr list = docs.AbsolutePidl();
+    tree->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
     tree->SetRootUserPidl(list.get());
     tree->SetRootPidl(PIDL_USERDEFINED);
     tree->HandleNeeded();
-    Fill(Root(tree), docs, {"c.doc", "Zed", "b.txt", "Alpha", "a.bmp"});
     TShellNode* alpha = Child(Root(tree), "Alpha");
-    Fill(alpha, docs.Child("Alpha"), {"Inner"});
-    Fill(Child(alpha, "Inner"), docs.Child("Alpha").Child("Inner"), {"y.txt", "x.txt"});
+    alpha->Expand(false);
+    Child(alpha, "Inner")->Expand(false);
+    alpha->Collapse(true);
   }
   static TShellNode* Child(TTreeNode* node, const std::string& text) {
     for (TTreeNode* n = node->GetFirstChild(); n; n = n->getNextSibling()) {
@@ -92,8 +80,7 @@ TEST_F(SortingTest, OnlyFilesFollowTheColumnAndTheOrder) {
     tree = NewControl();
     tree->SetFileSortType(r.type);
     tree->SetFileSortOrder(r.order);
-    Build();
-    tree->SortNode(Root(tree), false);
+    Build();  // every listing sorts what it lists
     EXPECT_EQ(Texts(Root(tree)), r.expected) << r.type << "/" << r.order;
   }
 }
@@ -111,6 +98,7 @@ TEST_F(SortingTest, PairsThatAreNotTwoFilesUseTheNameColumn) {
   tree = NewControl();
   tree->SetFileSortType(so_Date);
   Build();
+  asked.clear();
   tree->SortNode(Root(tree), false);
   ASSERT_FALSE(asked.empty());
   int filePairs = 0;
@@ -154,12 +142,11 @@ TEST_F(SortingTest, TheShellsCodesMapToThreeAnswers) {
 
 TEST_F(SortingTest, ChangingAPropertyResortsEveryLevelAndTheSameValueNothing) {
   Build();
-  tree->SortNode(Root(tree), true);
   ASSERT_EQ(Inner(), (Strings{"x.txt", "y.txt"}));
   TTreeModelChecker& checker = CheckerOf(tree);
   MemoryNamespace& ns = UseMemoryNamespace();
 
-  tree->SetFileSortOrder(so_Descending);  // Inner was never expanded: sorted all the same
+  tree->SetFileSortOrder(so_Descending);  // Inner is collapsed: sorted all the same
   EXPECT_EQ(Inner(), (Strings{"y.txt", "x.txt"}));
   EXPECT_EQ(Texts(Root(tree)), (Strings{"Alpha", "Zed", "c.doc", "b.txt", "a.bmp"}));
   tree->SetFileSortType(so_Size);
@@ -181,8 +168,7 @@ TEST_F(SortingTest, ValuesSetBeforeTheRootExistsAreStoredAndUsedLater) {
   tree->SortNode(nullptr, true);
   EXPECT_EQ(UseMemoryNamespace().Calls().CompareIDs, 0);
   EXPECT_EQ(tree->Items()->Count(), 0);
-  Build();
-  tree->SortNode(Root(tree), false);
+  Build();  // the first listing sorts with them
   EXPECT_EQ(Texts(Root(tree)), (Strings{"Alpha", "Zed", "b.txt", "a.bmp", "c.doc"}));
 }
 
