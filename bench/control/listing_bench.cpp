@@ -77,20 +77,30 @@ void Report(const char* job, int n, double ms, double bare) {
   std::fflush(stdout);
 }
 
-// A drive C: holding one folder "big" of n files, and a control whose root
-// is C:\ with files shown.
+// Drive C: for the whole run (the namespace reads the drive map once).
+const std::string& DriveRoot() {
+  static const std::string root = [] {
+    std::string made = MakeTemp();
+    std::filesystem::create_directories(made + "/home");
+    setenv("NESTORA_DRIVES", ("C:=" + made).c_str(), 1);
+    setenv("HOME", (made + "/home").c_str(), 1);
+    return made;
+  }();
+  return root;
+}
+
+// A folder of n files on drive C:, and a control whose root is C:\ with
+// files shown.
 class TBench {
  public:
-  explicit TBench(int n) : FN(n), FRoot(MakeTemp()), FBig(FRoot + "/big") {
-    std::filesystem::create_directories(FRoot + "/home");
+  explicit TBench(int n)
+      : FN(n), FName("big-" + std::to_string(n)), FBig(DriveRoot() + "/" + FName) {
     std::filesystem::create_directory(FBig);
     char name[64];
     for (int i = 0; i < n; ++i) {
       std::snprintf(name, sizeof name, "/file-%06d.%s", i, i % 3 == 0 ? "txt" : "png");
       MakeFile(FBig + name);
     }
-    setenv("NESTORA_DRIVES", ("C:=" + FRoot).c_str(), 1);
-    setenv("HOME", (FRoot + "/home").c_str(), 1);
     InstallHeadless();
     FTree = new TNestora(nullptr);
     FTree->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
@@ -101,7 +111,7 @@ class TBench {
   }
   ~TBench() {
     delete FTree;
-    std::filesystem::remove_all(FRoot);
+    std::filesystem::remove_all(FBig);
   }
 
   int Count() const { return FNode->Count(); }
@@ -146,14 +156,14 @@ class TBench {
   TTreeNode* FindBig() {
     TTreeNode* root = FTree->Items()->GetFirstNode();
     for (int i = 0; root && i < root->Count(); ++i) {
-      if (root->Item(i)->Text() == "big") return root->Item(i);
+      if (root->Item(i)->Text() == FName) return root->Item(i);
     }
     std::fprintf(stderr, "no node for the folder\n");
     std::exit(1);
   }
 
   int FN;
-  std::string FRoot;
+  std::string FName;
   std::string FBig;
   TNestora* FTree = nullptr;
   TTreeNode* FNode = nullptr;
@@ -219,5 +229,6 @@ void Timings(int n) {
 int main() {
   MemoryPerNode(100000);
   for (int n : {10000, 100000}) Timings(n);
+  std::filesystem::remove_all(DriveRoot());
   return 0;
 }
