@@ -199,6 +199,14 @@ TEST_F(TreeTest, CustomSortIsStableAndPassesItsParameter) {
   EXPECT_EQ(checker->Reorders(), 1);
 }
 
+TEST_F(TreeTest, CustomSortPlacesChildrenAddedAfterAnOrderedRunStably) {
+  TTreeNode* root = Nodes().Add(nullptr, "root");
+  for (const char* t : {"a1", "b1", "c1", "b2", "a2", "c2", "b3"}) Nodes().AddChild(root, t);
+  root->CustomSort(
+      [](TTreeNode* x, TTreeNode* y, std::intptr_t) { return x->Text()[0] - y->Text()[0]; }, 0);
+  EXPECT_EQ(Children(root), (Strings{"a1", "a2", "b1", "b2", "b3", "c1", "c2"}));
+}
+
 TEST_F(TreeTest, CustomSortSurvivesAComparisonThatContradictsItself) {
   TTreeNode* root = Nodes().Add(nullptr, "root");
   for (int i = 0; i < 37; ++i) Nodes().AddChild(root, std::to_string(i));

@@ -278,13 +278,38 @@ void StableSort(std::vector<TTreeNode*>& items,
   }
 }
 
+// The same order as StableSort, cheaper when the items begin with a long
+// ordered run (a refresh appends new children to children in order): the
+// rest is sorted on its own and each of its items placed into the run by a
+// binary search, after the run's equal items.
+void SortAfterOrderedPrefix(std::vector<TTreeNode*>& items,
+                            const std::function<bool(TTreeNode*, TTreeNode*)>& before) {
+  std::size_t run = 1;
+  while (run < items.size() && !before(items[run], items[run - 1])) ++run;
+  if (run == items.size()) return;
+  std::vector<TTreeNode*> rest(items.begin() + static_cast<std::ptrdiff_t>(run), items.end());
+  StableSort(rest, before);
+  std::vector<TTreeNode*> merged;
+  merged.reserve(items.size());
+  auto from = items.begin();
+  const auto end = items.begin() + static_cast<std::ptrdiff_t>(run);
+  for (TTreeNode* item : rest) {
+    const auto at = std::upper_bound(from, end, item, before);
+    merged.insert(merged.end(), from, at);
+    merged.push_back(item);
+    from = at;
+  }
+  merged.insert(merged.end(), from, end);
+  items.swap(merged);
+}
+
 }  // namespace
 
 bool TTreeNode::CustomSort(const TTVCompare& compare, std::intptr_t data, bool recurse) {
   TCustomTreeView* view = TreeView();
   if (FChildren.size() > 1) {
     std::vector<TTreeNode*> sorted = FChildren;
-    StableSort(sorted, [&](TTreeNode* a, TTreeNode* b) {
+    SortAfterOrderedPrefix(sorted, [&](TTreeNode* a, TTreeNode* b) {
       return (compare ? compare(a, b, data) : view->Compare(a, b, data)) < 0;
     });
     if (sorted != FChildren) {
