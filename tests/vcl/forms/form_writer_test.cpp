@@ -35,6 +35,9 @@ const char* const Canonical = R"(object Form1: TTestForm
   Height = 240
   Caption = 'Main'
   Color = clBtnFace
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'Sans Serif'
   OnShow = FormShow
   object Outer: TBox
     Left = 0
@@ -133,8 +136,10 @@ TEST_F(FormWriting, LeavesOutDefaultsUnstoredValuesAndWhatIsUnset) {
   box->SetPartner(unnamed);  // cannot be named
   box->SetFlags({});
   const std::string text = WriteComponentText(form);
-  for (const char* absent : {"Shape", "Secret", "OnClick", "Partner", "Flags", "Caption", "Lines",
-                             "Count", "Font", "Hint", "Cursor", "Tag", "Name", "Visible"}) {
+  // The box's font is its parent's; only the form stores one.
+  for (const char* absent :
+       {"Shape", "Secret", "OnClick", "Partner", "Flags", "Caption", "Lines", "Count", "    Font",
+        "ParentFont", "Hint", "Cursor", "Tag", " Name = ", "Visible"}) {
     EXPECT_EQ(text.find(std::string(absent)), std::string::npos) << absent << " in\n" << text;
   }
   // A property without a default is written whatever it holds.

@@ -1,5 +1,7 @@
 #include "vcl/forms.h"
 
+#include <string_view>
+
 #include "vcl/peer.h"
 
 const TClassInfo& TCustomForm::StaticClass() {
@@ -20,7 +22,8 @@ const TClassInfo& TForm::StaticClass() {
       TClassInfo::Make<TForm>("TForm", &TCustomForm::StaticClass(), [](auto& b) {
         for (const char* name : {"Caption", "Color", "Font", "ParentFont", "Position", "OnCreate",
                                  "OnShow", "OnClose", "OnDestroy"}) {
-          b.Publish(name);
+          TPropInfo& prop = b.Publish(name);
+          if (std::string_view(name) == "ParentFont") prop.Default(false);
         }
         b.Publish("Visible").Default(false);
       });
@@ -31,6 +34,8 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
   SetVisible(false);
   SetBounds(0, 0, 320, 240);
   SetColor(clBtnFace);
+  // A form has no parent to take a font from: its own is always stored.
+  SetParentFont(false);
 }
 
 TCustomForm::~TCustomForm() {
