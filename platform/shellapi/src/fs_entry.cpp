@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "dir_stream.h"
+
 namespace shellns {
 namespace {
 

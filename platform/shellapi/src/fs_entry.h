@@ -2,11 +2,9 @@
 // tells about the rights of the user in it.
 #pragma once
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -66,15 +64,5 @@ using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
 NameSet ReadHiddenList(int dirfd);
 
 inline bool IsDotName(std::string_view name) { return !name.empty() && name[0] == '.'; }
-
-// "." and "..", which readdir lists and nobody shows.
-inline bool IsSelfOrParent(const char* name) {
-  return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-}
-
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
-using DirPtr = std::unique_ptr<DIR, DirCloser>;
 
 }  // namespace shellns

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 
+#include "dir_stream.h"
 #include "fs_errors.h"
 #include "fs_folder_object.h"
 #include "fs_items.h"

@@ -1,8 +1,7 @@
 // The Trash on the desktop: what the user deleted, under its original name.
 #include <dirent.h>
 
-#include <memory>
-
+#include "dir_stream.h"
 #include "fs_icons.h"
 #include "fs_items.h"
 #include "link_targets.h"
@@ -72,11 +71,10 @@ class TrashFolder final : public SourceFolder<TrashEntry> {
 };
 
 bool TrashHasEntries() {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir((HomeTrashDir() + "/files").c_str()), closedir);
+  DirPtr dir(opendir((HomeTrashDir() + "/files").c_str()));
   if (!dir) return false;
   while (const dirent* d = readdir(dir.get())) {
-    const std::string_view name = d->d_name;
-    if (name != "." && name != "..") return true;
+    if (!IsSelfOrParent(d->d_name)) return true;
   }
   return false;
 }

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <memory>
 
+#include "dir_stream.h"
 #include "mount_table.h"
 #include "sources/xdg_system_dirs.h"
 
@@ -31,11 +31,11 @@ std::string LastPart(const std::string& path) {
 }
 
 void AddGvfsShares(const std::string& gvfs_dir, std::vector<NetworkShare>* shares) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(gvfs_dir.c_str()), closedir);
+  DirPtr dir(opendir(gvfs_dir.c_str()));
   if (!dir) return;
   while (const dirent* d = readdir(dir.get())) {
     const std::string name = d->d_name;
-    if (name == "." || name == "..") continue;
+    if (IsSelfOrParent(d->d_name)) continue;
     shares->push_back({name, gvfs_dir + "/" + name, std::string(kGvfsType)});
   }
 }

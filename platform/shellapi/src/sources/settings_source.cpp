@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include <map>
-#include <memory>
 
+#include "dir_stream.h"
 #include "sources/xdg_system_dirs.h"
 #include "xdg_dirs.h"
 
@@ -29,11 +29,11 @@ bool EndsWithDesktop(const std::string& name) {
 // Ids of sub-folder entries join the folder names with '-'.
 void CollectFiles(const std::string& dir, const std::string& id_prefix, int depth,
                   std::map<std::string, std::string>* files) {
-  std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
+  DirPtr handle(opendir(dir.c_str()));
   if (!handle) return;
   while (const dirent* d = readdir(handle.get())) {
     const std::string name = d->d_name;
-    if (name == "." || name == "..") continue;
+    if (IsSelfOrParent(d->d_name)) continue;
     const std::string path = dir + "/" + name;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) continue;

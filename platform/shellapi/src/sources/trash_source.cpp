@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <memory>
 
+#include "dir_stream.h"
 #include "xdg_dirs.h"
 
 namespace shellns {
@@ -50,7 +50,7 @@ std::string HomeTrashDir() { return XdgDataHome() + "/Trash"; }
 std::vector<TrashEntry> ReadTrash(const std::string& trash_dir) {
   std::vector<TrashEntry> entries;
   const std::string info_dir = trash_dir + "/info";
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(info_dir.c_str()), closedir);
+  DirPtr dir(opendir(info_dir.c_str()));
   if (!dir) return entries;
   const std::string top_dir = trash_dir.substr(0, trash_dir.find_last_of('/'));
   while (const dirent* d = readdir(dir.get())) {
