@@ -34,6 +34,12 @@ void TWinControl::Loaded() {
 
 void TWinControl::AlignControls(TControl* changed) {
   if (FAligning || Loading() || Destroying()) return;
+  // Nothing aligned, nothing to ask of the client area (a group box's
+  // needs the back end's text metrics).
+  if (std::none_of(FControls.begin(), FControls.end(),
+                   [](const TControl* c) { return c->Align() != alNone; })) {
+    return;
+  }
   FAligning = true;
   try {
     TRect r = ClientRect();
