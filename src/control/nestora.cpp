@@ -46,7 +46,16 @@ void TNestora::Loaded() {
   if (FTreeInitialized) ShowImageList();
   UpdateTreeView(la_None);
   FSavedOnEdited = OnEdited;
-  OnEdited = TTVEditedEvent(this, &TNestora::InternalOnEdited);
+  OnEdited = InternalOnEditedEvent();
+}
+
+TTVEditedEvent TNestora::InternalOnEditedEvent() const {
+  // Events compare by object and method: every binding made here is equal.
+  return TTVEditedEvent(const_cast<TNestora*>(this), &TNestora::InternalOnEdited);
+}
+
+TTVEditedEvent TNestora::GetOnEdited() const {
+  return OnEdited == InternalOnEditedEvent() ? FSavedOnEdited : OnEdited;
 }
 
 void TNestora::CreateWnd() {

@@ -148,6 +148,11 @@ class TNestora : public TCustomTreeView {
   TOnFileAddEvent OnFileAdd;
   TOnPopupMenuEvent OnPopupMenu;
 
+  // The published OnEdited: the host's handler, also while the control's own
+  // stands in for it after loading, so that a form written then keeps it.
+  TTVEditedEvent GetOnEdited() const;
+  void SetOnEdited(TTVEditedEvent value) { OnEdited = value; }
+
   // Clears FRootNode when the root goes.
   void Delete(TTreeNode* node) override;
 
@@ -181,6 +186,7 @@ class TNestora : public TCustomTreeView {
 
   // The label-edit handler installed by Loaded; the host's runs first.
   void InternalOnEdited(TObject* Sender, TTreeNode* Node, std::string& S);
+  TTVEditedEvent InternalOnEditedEvent() const;
 
   USHORT FEmptyPidl = 0;  // the terminator alone: the desktop
   bool FAbout = false;

@@ -41,10 +41,11 @@ const TClassInfo& TNestora::StaticClass() {
         b.Publish("DragMode").Default(dmManual);
         b.Publish("HideSelection").Default(false);
         b.Publish("Indent");
+        b.Publish("OnEditing");
+        b.Property("OnEdited", &N::GetOnEdited, &N::SetOnEdited);
         for (const char* event :
-             {"OnEditing", "OnEdited", "OnExpanding", "OnExpanded", "OnCollapsing", "OnCompare",
-              "OnCollapsed", "OnChanging", "OnChange", "OnDeletion", "OnGetImageIndex",
-              "OnGetSelectedIndex"}) {
+             {"OnExpanding", "OnExpanded", "OnCollapsing", "OnCompare", "OnCollapsed", "OnChanging",
+              "OnChange", "OnDeletion", "OnGetImageIndex", "OnGetSelectedIndex"}) {
           b.Publish(event);
         }
         b.Publish("Align").Default(alNone);

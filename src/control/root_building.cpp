@@ -71,6 +71,9 @@ void TNestora::CreateRootPidl() {
 
 TShellNode* TNestora::CreateRootNode(LPITEMIDLIST absolute) {
   auto* node = static_cast<TShellNode*>(Items()->Add(nullptr, ""));
+  // Set here too, so that a derived CreateRootPidl that builds its own root
+  // through this method leaves a tree that refreshes.
+  FRootNode = node;
   FillNodeInfo(node, FDesktopFolder.Get(), absolute, false);
   node->SetText(GetShellItemName(FDesktopFolder.Get(), absolute, SHGDN_NORMAL));
   node->SetHasChildren(true);

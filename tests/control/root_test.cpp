@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "control/nestora.h"
 #include "control_fixture.h"
 #include "fixture_drive.h"
 #include "shell/item_id_list.h"
 #include "shellapi/image_list.h"
+#include "vcl/forms.h"
 
 namespace {
 
@@ -260,6 +262,65 @@ TEST_F(RootTest, APathLongerThanTheParseBufferIsRefused) {
   tree->SetRootUsePidl(false);
   tree->SetRootDir(too_long);
   EXPECT_EQ(Root(tree)->Text(), "Drive C");
+}
+
+// Host code may rebuild the tree while the new root expands: the root it
+// built is the one that stays, and the first one is gone for good.
+TEST_F(RootTest, AHandlerThatRebuildsWhileTheRootExpandsLeavesOneRoot) {
+  TNestora* tree = ShownControl();
+  bool once = true;
+  tree->OnExpanding = TTVExpandingEvent([&](TObject*, TTreeNode*, bool&) {
+    if (!std::exchange(once, false)) return;
+    tree->SetRootPidl(PIDL_BITBUCKET);
+  });
+  tree->SetRootPidl(PIDL_PERSONAL);
+  ASSERT_EQ(tree->Items()->TopLevelCount(), 1);
+  EXPECT_EQ(Root(tree)->Text(), "Trash");
+  EXPECT_TRUE(Root(tree)->Selected());
+  trash.AddFolder("Old");
+  tree->UpdateTree();
+  EXPECT_EQ(Root(tree)->Count(), 1);
+
+  // Clearing the tree from a handler leaves no root to refresh.
+  tree->OnExpanding =
+      TTVExpandingEvent([&](TObject*, TTreeNode*, bool&) { tree->Items()->Clear(); });
+  tree->SetRootPidl(PIDL_PERSONAL);
+  EXPECT_EQ(tree->Items()->Count(), 0);
+  tree->UpdateTree();
+  tree->SortNode(nullptr, true);
+}
+
+// A derived control chooses its own root; rebuilds and refreshes use it.
+class TTrashTree : public TNestora {
+ public:
+  using TNestora::TNestora;
+  MemoryNode trash{nullptr, nullptr};
+  int built = 0;
+
+ protected:
+  void CreateRootPidl() override {
+    ++built;
+    CreateRootNode(trash.AbsolutePidl().release());
+  }
+};
+
+TEST_F(RootTest, ADerivedControlBuildsTheRootItChooses) {
+  auto* form = new TForm(nullptr);
+  auto* tree = new TTrashTree(form);
+  tree->trash = trash;
+  tree->SetParent(form);
+  tree->HandleNeeded();
+  EXPECT_GE(tree->built, 1);
+  EXPECT_EQ(Root(tree)->Text(), "Trash");
+  const int built = tree->built;
+  tree->SetRootPidl(PIDL_PERSONAL);
+  EXPECT_EQ(tree->built, built + 1);
+  EXPECT_EQ(Root(tree)->Text(), "Trash");
+  trash.AddFolder("Old");
+  tree->UpdateTree();  // the root it built is the tree's root
+  ASSERT_EQ(Root(tree)->Count(), 1);
+  EXPECT_EQ(Root(tree)->GetFirstChild()->Text(), "Old");
+  TComponent::Free(form);
 }
 
 }  // namespace
