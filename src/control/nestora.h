@@ -95,6 +95,10 @@ class TNestora : public TCustomTreeView {
   // folder itself for a nil or empty list, else the folder bound for pidl
   // (nil when that fails).
   ComPtr<IShellFolder> GetIShellFolder(IShellFolder* folder, LPCITEMIDLIST pidl) const;
+  // Walks from the root down along the path's items, expanding each node it
+  // reaches, and selects the deepest one found; a path that does not lie
+  // below the root leaves the selection as it was.
+  void SelectPath(const std::string& path);
 
   // ---- The owner window of the shell's dialogs ----
   // Finds it: the form's window, else the control's, its parent's, the
