@@ -93,6 +93,17 @@ TEST_F(NestoraTreeTest, ASpecialFolderAsRootWithoutVirtualFolders) {
             "Path: \n");
 }
 
+TEST_F(NestoraTreeTest, APathIsSelectedByExpandingTheWayDownToIt) {
+  const Outcome o = Run({"--root-dir", "C:\\", "--path", "C:\\alpha\\inner\\gone"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_EQ(o.Out,
+            "Local Disk (C:)\n"
+            "  alpha\n"
+            "    inner\n"
+            "  beta\n"
+            "Path: C:\\alpha\\inner\n");
+}
+
 TEST_F(NestoraTreeTest, BadOptionsEndWithTwoAndNameTheOption) {
   const struct {
     std::vector<std::string> args;
