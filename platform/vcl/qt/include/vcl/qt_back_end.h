@@ -1,0 +1,18 @@
+// The Qt 6 Widgets back end. Linking nestora_vcl_qt registers it as "qt",
+// chosen before the headless back end (see vcl/peer.h). It makes the
+// QApplication when a program has none.
+//
+// Tests and hosts that need the widgets themselves (screenshots, simulated
+// input) reach them here; this header names Qt classes only by
+// declaration, so including it brings no Qt header along.
+#pragma once
+
+class QTreeView;
+class QWidget;
+class TCustomTreeView;
+class TWinControl;
+
+// The widget of a control's window, creating the window first; nullptr
+// when the Qt back end is not the one in use.
+QWidget* QtWidgetOf(TWinControl& control);
+QTreeView* QtTreeViewOf(TCustomTreeView& view);

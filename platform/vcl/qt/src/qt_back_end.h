@@ -1,0 +1,33 @@
+// The back end on Qt 6 Widgets.
+#pragma once
+
+#include <QEventLoop>
+#include <QPointer>
+
+#include "vcl/peer.h"
+
+class QWidget;
+
+class TQtBackEnd : public TBackEnd {
+ public:
+  TQtBackEnd();
+  ~TQtBackEnd() override;
+
+  const char* Name() const override { return "qt"; }
+  std::unique_ptr<TWindowPeer> CreateWindowPeer(TWinControl& control) override;
+  std::unique_ptr<TTreeViewPeer> CreateTreeViewPeer(TCustomTreeView& view) override;
+  int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner) override;
+  int MessageBox(HWND owner, const std::string& text, const std::string& caption,
+                 UINT flags) override;
+  void SetCursor(TCursor cursor) override;
+  void ProcessMessages() override;
+  void Run() override;
+  void Quit() override;
+
+ private:
+  bool FOverrideCursor = false;
+  QPointer<QEventLoop> FLoop;
+};
+
+// The widget of the window with this handle; nullptr for none.
+QWidget* WidgetOfHandle(HWND hwnd);

@@ -1,0 +1,258 @@
+#include "tree_widget.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "input.h"
+#include "tree_peer.h"
+
+TQtTreeWidget::TQtTreeWidget(HWND handle, TQtTreePeer* peer, QWidget* parent)
+    : QTreeView(parent), FHandle(handle), FPeer(peer), FDelegate(new TTreeDelegate(this)) {
+  setItemDelegate(FDelegate);
+  setHeaderHidden(true);
+  // Without it, every text set on 100,000 rows costs a size hint each.
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setExpandsOnDoubleClick(false);
+  setAnimated(false);
+  setIconSize(QSize(TNodeIcons::IconSize, TNodeIcons::IconSize));
+  // The triggers our own input handling passes to edit(); Qt's default
+  // handlers, which would use others, do not run.
+  setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  FEditTimer.setSingleShot(true);
+  connect(&FEditTimer, &QTimer::timeout, this, &TQtTreeWidget::EditClickedLabel);
+}
+
+void TQtTreeWidget::Detach() {
+  FPeer = nullptr;
+  FEditTimer.stop();
+}
+
+TTreeNode* TQtTreeWidget::NodeOf(const QModelIndex& index) const {
+  return FPeer ? FPeer->Model().NodeOf(index) : nullptr;
+}
+
+void TQtTreeWidget::ShowExpanded(const QModelIndex& index, bool expanded) {
+  if (index.isValid()) setExpanded(index, expanded);
+}
+
+void TQtTreeWidget::ShowSelected(const QModelIndex& index) {
+  if (!selectionModel() || (index == currentIndex() && (!index.isValid() ||
+                                                        selectionModel()->isSelected(index)))) {
+    return;
+  }
+  FShowingSelection = true;
+  if (index.isValid()) {
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  } else {
+    selectionModel()->clear();
+  }
+  FShowingSelection = false;
+}
+
+void TQtTreeWidget::SetShowButtons(bool value) {
+  if (value == FShowButtons) return;
+  FShowButtons = value;
+  viewport()->update();
+}
+
+bool TQtTreeWidget::HasButton(TTreeNode* node) const {
+  return FShowButtons && (node->Count() > 0 || node->HasChildren()) &&
+         (node->Parent() || rootIsDecorated());
+}
+
+QStyleOptionViewItem TQtTreeWidget::ItemOption(const QModelIndex& index) const {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = visualRect(index);
+  FDelegate->initStyleOption(&option, index);
+  return option;
+}
+
+QRect TQtTreeWidget::LabelRect(const QModelIndex& index) const {
+  const QStyleOptionViewItem option = ItemOption(index);
+  const QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  const int width = option.fontMetrics.horizontalAdvance(option.text) + 2 * margin;
+  return {text.left(), option.rect.top(), std::min(width, text.width()), option.rect.height()};
+}
+
+TTreeHit TQtTreeWidget::HitAt(const QPoint& p) const {
+  const QModelIndex index = indexAt(p);
+  TTreeNode* node = NodeOf(index);
+  if (!node) return {};
+  const QRect item = visualRect(index);
+  if (p.x() < item.left()) {
+    const bool onButton = HasButton(node) && p.x() >= item.left() - indentation();
+    return {node, onButton ? htOnButton : htOnIndent};
+  }
+  const QRect label = LabelRect(index);
+  if (p.x() >= label.left() + label.width()) return {node, htOnRight};
+  if (p.x() >= label.left()) return {node, htOnLabel};
+  const QStyleOptionViewItem option = ItemOption(index);
+  if (option.features & QStyleOptionViewItem::HasDecoration) return {node, htOnIcon};
+  return {node, htOnIndent};
+}
+
+bool TQtTreeWidget::OpenEditor(const QModelIndex& index) {
+  FOpeningEditor = true;
+  const bool opened = QTreeView::edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+  FOpeningEditor = false;
+  FEditorIndex = opened ? QPersistentModelIndex(index) : QPersistentModelIndex();
+  return opened;
+}
+
+void TQtTreeWidget::DropEditor() {
+  QWidget* editor = FEditorIndex.isValid() ? indexWidget(FEditorIndex) : nullptr;
+  FEditorIndex = QPersistentModelIndex();
+  if (!editor) return;
+  FDroppingEditor = true;
+  closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+  FDroppingEditor = false;
+}
+
+bool TQtTreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (FOpeningEditor) return QTreeView::edit(index, trigger, event);
+  // Only a person's request (F2, a click on the selected label, or a call
+  // of edit(index)) may start an edit, and the control decides on it:
+  // ReadOnly, then CanEdit (OnEditing).
+  if (trigger != EditKeyPressed && trigger != SelectedClicked && trigger != AllEditTriggers) {
+    return false;
+  }
+  TTreeNode* node = NodeOf(index);
+  if (!node || !FPeer) return false;
+  TCustomTreeView& view = FPeer->View();
+  if (view.EditingNode() == node && FEditorIndex == index) return true;
+  return node->EditText() && view.EditingNode() == node;
+}
+
+void TQtTreeWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTreeView::closeEditor(editor, hint);
+  FEditorIndex = QPersistentModelIndex();
+  // A commit reached the control through the model's setData already;
+  // anything else was a cancel.
+  if (!FDroppingEditor && FPeer) FPeer->EditorClosed();
+}
+
+void TQtTreeWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTreeView::currentChanged(current, previous);
+  if (FShowingSelection || !FPeer || FPeer->Mirroring()) return;
+  // Qt moved the current row itself (page keys): the control decides.
+  TCustomTreeView& view = FPeer->View();
+  TTreeNode* node = NodeOf(current);
+  if (node == view.Selected()) return;
+  QPointer<TQtTreeWidget> self(this);
+  view.SetSelected(node);
+  if (self && FPeer && view.Selected() != node) {
+    ShowSelected(FPeer->Model().IndexOf(view.Selected()));
+  }
+}
+
+void TQtTreeWidget::drawBranches(QPainter* painter, const QRect& rect,
+                                 const QModelIndex& index) const {
+  if (FShowButtons) QTreeView::drawBranches(painter, rect, index);
+}
+
+bool TQtTreeWidget::viewportEvent(QEvent* event) {
+  // During a reset the view's rows may point at nodes that are gone: it
+  // neither paints nor takes input until the reset ends (and repaints).
+  if (FPeer && FPeer->ResetOpen()) return true;
+  return QTreeView::viewportEvent(event);
+}
+
+void TQtTreeWidget::timerEvent(QTimerEvent* event) {
+  if (FPeer && FPeer->ResetOpen()) return;  // a delayed layout; it comes again
+  QTreeView::timerEvent(event);
+}
+
+void TQtTreeWidget::keyPressEvent(QKeyEvent* event) {
+  event->accept();
+  if (!FPeer) return;
+  QPointer<TQtTreeWidget> self(this);
+  DeliverKey(FHandle, *event, true);
+  if (!self || !FPeer) return;
+  switch (event->key()) {
+    case Qt::Key_F2:
+      if (event->modifiers() == Qt::NoModifier) edit(currentIndex(), EditKeyPressed, event);
+      break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      // Qt moves the current row by a page; currentChanged asks the control.
+      QTreeView::keyPressEvent(event);
+      break;
+    default:
+      break;
+  }
+}
+
+void TQtTreeWidget::keyReleaseEvent(QKeyEvent* event) {
+  event->accept();
+  DeliverKey(FHandle, *event, false);
+}
+
+void TQtTreeWidget::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (!FPeer) return;
+  const QPoint p = event->position().toPoint();
+  FEditTimer.stop();
+  FClickedLabel = QPersistentModelIndex();
+  if (event->button() == Qt::LeftButton) {
+    const TTreeHit hit = HitAt(p);
+    if (hit.Part == htOnLabel && hit.Node == FPeer->View().Selected()) {
+      FClickedLabel = FPeer->Model().IndexOf(hit.Node);
+    }
+  }
+  DeliverMouseButton(FHandle, *event, p);
+}
+
+void TQtTreeWidget::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (!FPeer) return;
+  const QPoint p = event->position().toPoint();
+  QPointer<TQtTreeWidget> self(this);
+  DeliverMouseButton(FHandle, *event, p);
+  if (!self || !FPeer || event->button() != Qt::LeftButton || !FClickedLabel.isValid()) return;
+  const TTreeHit hit = HitAt(p);
+  if (hit.Part == htOnLabel && FPeer->Model().IndexOf(hit.Node) == FClickedLabel) {
+    FEditTimer.start(QApplication::doubleClickInterval());
+  } else {
+    FClickedLabel = QPersistentModelIndex();
+  }
+}
+
+void TQtTreeWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+  FEditTimer.stop();
+  FClickedLabel = QPersistentModelIndex();
+  DeliverMouseButton(FHandle, *event, event->position().toPoint());
+}
+
+void TQtTreeWidget::mouseMoveEvent(QMouseEvent* event) {
+  event->accept();
+  DeliverMouseMove(FHandle, *event, event->position().toPoint());
+}
+
+void TQtTreeWidget::EditClickedLabel() {
+  const QModelIndex index = FClickedLabel;
+  FClickedLabel = QPersistentModelIndex();
+  TTreeNode* node = NodeOf(index);
+  if (node && node == FPeer->View().Selected()) edit(index, SelectedClicked, nullptr);
+}
+
+void TQtTreeWidget::focusInEvent(QFocusEvent* event) {
+  QTreeView::focusInEvent(event);
+  SendMessage(FHandle, WM_SETFOCUS, 0, 0);
+}
+
+void TQtTreeWidget::focusOutEvent(QFocusEvent* event) {
+  QTreeView::focusOutEvent(event);
+  SendMessage(FHandle, WM_KILLFOCUS, 0, 0);
+}
+
+// Right button up and the keys make the control's context-menu requests
+// (Qt sends none for Shift+F10).
+void TQtTreeWidget::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }

@@ -1,0 +1,81 @@
+// Qt's tree view for our tree: it draws, scrolls and edits labels, but
+// every click and key goes to the control as a window message, so that
+// expanding, collapsing and selecting happen in the model (expansion
+// always asking CanExpand first) and reach the view from there.
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QTreeView>
+
+#include "vcl/tree_view.h"
+
+class TQtTreePeer;
+
+// Lets the view lay out an item as the delegate paints it.
+class TTreeDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  using QStyledItemDelegate::initStyleOption;
+};
+
+class TQtTreeWidget : public QTreeView {
+  Q_OBJECT
+
+ public:
+  TQtTreeWidget(HWND handle, TQtTreePeer* peer, QWidget* parent);
+  void Detach();
+
+  void ShowExpanded(const QModelIndex& index, bool expanded);
+  // Makes index the current and only selected row (none when invalid).
+  void ShowSelected(const QModelIndex& index);
+  void SetShowButtons(bool value);
+  void Relayout() { scheduleDelayedItemsLayout(); }
+
+  TTreeHit HitAt(const QPoint& p) const;
+  // The label of the row of index, in viewport coordinates.
+  QRect LabelRect(const QModelIndex& index) const;
+  // Opens the line editor on index; false when Qt cannot.
+  bool OpenEditor(const QModelIndex& index);
+  // Closes the open editor without committing and without telling the
+  // control.
+  void DropEditor();
+
+ protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+  bool viewportEvent(QEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  TTreeNode* NodeOf(const QModelIndex& index) const;
+  bool HasButton(TTreeNode* node) const;
+  // The row laid out as the delegate paints it.
+  QStyleOptionViewItem ItemOption(const QModelIndex& index) const;
+  void EditClickedLabel();
+
+  HWND FHandle;
+  TQtTreePeer* FPeer;
+  TTreeDelegate* FDelegate;
+  bool FShowButtons = true;
+  bool FShowingSelection = false;
+  bool FOpeningEditor = false;
+  bool FDroppingEditor = false;
+  QPersistentModelIndex FEditorIndex;
+  // A click on the label of the node already selected edits it, unless a
+  // double click follows.
+  QPersistentModelIndex FClickedLabel;
+  QTimer FEditTimer;
+};

@@ -1,0 +1,84 @@
+#include "window_peer.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "input.h"
+#include "qt_back_end.h"
+
+QWidget* ParentWidgetOf(TWinControl& control) {
+  TWinControl* parent = control.Parent();
+  if (!parent) return nullptr;
+  auto* peer = dynamic_cast<TQtPeer*>(parent->Peer());
+  return peer ? peer->ClientWidget() : nullptr;
+}
+
+void RetireWidget(QWidget* widget) {
+  if (!widget) return;
+  widget->hide();
+  widget->deleteLater();
+}
+
+TQtWindow::TQtWindow(HWND handle, TQtWindowPeer* peer, QWidget* parent)
+    : QWidget(parent), FHandle(handle), FPeer(peer) {
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+void TQtWindow::closeEvent(QCloseEvent* event) {
+  // The form decides (OnClose) and hides itself; closing the main form
+  // ends the application's Run.
+  event->ignore();
+  SendMessage(FHandle, WM_CLOSE, 0, 0);
+}
+
+void TQtWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (FPeer) FPeer->WidgetGeometryChanged();
+}
+
+void TQtWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (FPeer) FPeer->WidgetGeometryChanged();
+}
+
+void TQtWindow::keyPressEvent(QKeyEvent* event) { DeliverKey(FHandle, *event, true); }
+void TQtWindow::keyReleaseEvent(QKeyEvent* event) { DeliverKey(FHandle, *event, false); }
+
+void TQtWindow::mousePressEvent(QMouseEvent* event) {
+  DeliverMouseButton(FHandle, *event, event->position().toPoint());
+}
+void TQtWindow::mouseReleaseEvent(QMouseEvent* event) {
+  DeliverMouseButton(FHandle, *event, event->position().toPoint());
+}
+void TQtWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  DeliverMouseButton(FHandle, *event, event->position().toPoint());
+}
+void TQtWindow::mouseMoveEvent(QMouseEvent* event) {
+  DeliverMouseMove(FHandle, *event, event->position().toPoint());
+}
+
+void TQtWindow::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  SendMessage(FHandle, WM_SETFOCUS, 0, 0);
+}
+
+void TQtWindow::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  SendMessage(FHandle, WM_KILLFOCUS, 0, 0);
+}
+
+// The controls make their context-menu requests from the right button and
+// the keys themselves.
+void TQtWindow::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+
+TQtWindowPeer::TQtWindowPeer(TWinControl& control) : TQtPeerBase(control) {
+  auto* window = new TQtWindow(control.Handle(), this, ParentWidgetOf(control));
+  if (window->isWindow()) window->setAttribute(Qt::WA_QuitOnClose, false);
+  Adopt(window);
+}
+
+TQtWindowPeer::~TQtWindowPeer() {
+  if (auto* window = static_cast<TQtWindow*>(FWidget.data())) window->Detach();
+  Retire();
+}

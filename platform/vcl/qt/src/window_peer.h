@@ -1,0 +1,39 @@
+// Plain windows: forms (top-level windows) and panels.
+#pragma once
+
+#include <QWidget>
+
+#include "widget_peer.h"
+
+class TQtWindowPeer;
+
+// Hands input to the control as window messages.
+class TQtWindow : public QWidget {
+ public:
+  TQtWindow(HWND handle, TQtWindowPeer* peer, QWidget* parent);
+  void Detach() { FPeer = nullptr; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  HWND FHandle;
+  TQtWindowPeer* FPeer;
+};
+
+class TQtWindowPeer : public TQtPeerBase<TWindowPeer> {
+ public:
+  explicit TQtWindowPeer(TWinControl& control);
+  ~TQtWindowPeer() override;
+};

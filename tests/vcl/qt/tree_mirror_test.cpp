@@ -1,0 +1,155 @@
+// The view mirrors the node model: every kind of change, row by row
+// outside brackets and once per bracket inside them, checked by Qt's own
+// model tester and against the model.
+#include <QAbstractItemModelTester>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include "qt_fixture.h"
+
+namespace {
+
+class MirrorTest : public QtTreeTest {
+ protected:
+  MirrorTest()
+      : tester(Tree().model(), QAbstractItemModelTester::FailureReportingMode::Warning) {}
+  ~MirrorTest() override { ExpectNoWarnings(); }
+
+  void ExpectNoWarnings() {
+    for (const std::string& m : warnings.Messages()) ADD_FAILURE() << m;
+  }
+
+  TQtWarnings warnings;
+  QAbstractItemModelTester tester;
+};
+
+TEST_F(MirrorTest, ChangesOutsideBracketsReachTheViewRowByRow) {
+  QSignalSpy inserted(Tree().model(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(Tree().model(), &QAbstractItemModel::rowsRemoved);
+  QSignalSpy resets(Tree().model(), &QAbstractItemModel::modelReset);
+  TTreeNode* a = Nodes().AddChild(nullptr, "a");
+  TTreeNode* b = Nodes().AddChild(nullptr, "b");
+  Nodes().AddChild(a, "a1");
+  TTreeNode* a2 = Nodes().AddChild(a, "a2");
+  Nodes().AddChildFirst(a, "a0");
+  Nodes().Insert(b, "between");
+  a->Expand(false);
+  ExpectMirrored();
+  a2->Delete();
+  b->SetText("B");
+  view->SetSelected(b);
+  ExpectMirrored();
+  EXPECT_EQ(inserted.count(), 6);
+  EXPECT_EQ(removed.count(), 1);
+  EXPECT_EQ(resets.count(), 0);
+}
+
+TEST_F(MirrorTest, SortKeepsExpansionAndSelectionWithTheirNodes) {
+  TTreeNode* top = Nodes().AddChild(nullptr, "top");
+  for (const char* t : {"d", "b", "a", "c"}) Nodes().AddChild(top, t);
+  top->Expand(false);
+  TTreeNode* d = top->GetFirstChild();
+  Nodes().AddChild(d, "d1");
+  d->Expand(false);
+  view->SetSelected(d);
+  QSignalSpy layouts(Tree().model(), &QAbstractItemModel::layoutChanged);
+  top->AlphaSort();
+  EXPECT_EQ(layouts.count(), 1);
+  ASSERT_EQ(top->GetLastChild(), d);
+  ExpectMirrored();
+  EXPECT_TRUE(Tree().isExpanded(IndexOf(d)));
+  EXPECT_EQ(Tree().currentIndex(), IndexOf(d));
+}
+
+TEST_F(MirrorTest, ABracketResetsOnceAndGivesBackTheViewState) {
+  TTreeNode* a = Nodes().AddChild(nullptr, "a");
+  TTreeNode* b = Nodes().AddChild(nullptr, "b");
+  for (int i = 0; i < 5; ++i) Nodes().AddChild(a, "a" + std::to_string(i));
+  a->Expand(false);
+  view->SetSelected(a->Item(2));
+  QSignalSpy resets(Tree().model(), &QAbstractItemModel::modelReset);
+  QSignalSpy inserted(Tree().model(), &QAbstractItemModel::rowsInserted);
+  Nodes().BeginUpdate();
+  Nodes().BeginUpdate();  // nested brackets count as one
+  for (int i = 0; i < 20; ++i) Nodes().AddChild(b, "b" + std::to_string(i));
+  Nodes().EndUpdate();
+  a->Item(0)->Delete();
+  b->Expand(false);
+  b->AlphaSort();
+  EXPECT_EQ(resets.count(), 0) << "told before the outermost EndUpdate";
+  Nodes().EndUpdate();
+  EXPECT_EQ(resets.count(), 1);
+  EXPECT_EQ(inserted.count(), 0);
+  ExpectMirrored();
+  EXPECT_EQ(Tree().currentIndex(), IndexOf(a->Item(1)));
+}
+
+TEST_F(MirrorTest, ClearAndDeleteChildrenInsideAndOutsideBrackets) {
+  TTreeNode* a = Nodes().AddChild(nullptr, "a");
+  for (int i = 0; i < 5; ++i) Nodes().AddChild(a, "a" + std::to_string(i));
+  a->Expand(false);
+  view->SetSelected(a->Item(4));
+  a->DeleteChildren();
+  ExpectMirrored();
+  EXPECT_EQ(view->Selected(), a);
+  Nodes().AddChild(a, "again");
+  Nodes().Clear();
+  ExpectMirrored();
+  EXPECT_FALSE(Tree().currentIndex().isValid());
+}
+
+TEST_F(MirrorTest, DataChangesInABracketAreToldOncePerParentAndUnchangedValuesNever) {
+  TTreeNode* a = Nodes().AddChild(nullptr, "a");
+  for (int i = 0; i < 50; ++i) Nodes().AddChild(a, "n" + std::to_string(i));
+  a->Expand(false);
+  Settle();
+  QSignalSpy changed(Tree().model(), &QAbstractItemModel::dataChanged);
+  Nodes().BeginUpdate();
+  for (int i = 0; i < 50; ++i) a->Item(i)->SetText("m" + std::to_string(i));
+  Nodes().EndUpdate();
+  EXPECT_EQ(changed.count(), 1);
+  changed.clear();
+  Nodes().BeginUpdate();
+  for (int i = 0; i < 50; ++i) a->Item(i)->SetText("m" + std::to_string(i));
+  Nodes().EndUpdate();
+  a->SetText("a");
+  EXPECT_EQ(changed.count(), 0);
+  ExpectMirrored();
+}
+
+TEST_F(MirrorTest, GeometryInsideABracketIsCurrent) {
+  Nodes().AddChild(nullptr, "first");
+  Settle();
+  Nodes().BeginUpdate();
+  TTreeNode* added = Nodes().AddChild(nullptr, "added");
+  // A question about a node the bracket made is answered from the view.
+  const TRect r = added->DisplayRect(false);
+  EXPECT_GT(r.Height(), 0);
+  EXPECT_EQ(view->GetNodeAt(LabelPoint(added).x(), LabelPoint(added).y()), added);
+  Nodes().AddChild(nullptr, "more");
+  Nodes().EndUpdate();
+  ExpectMirrored();
+}
+
+TEST_F(QtTreeTest, HundredThousandChildrenInOneBracket) {
+  checker.reset();  // it walks the whole tree on every check
+  TTreeNode* big = Nodes().AddChild(nullptr, "big");
+  big->Expand(false);
+  Nodes().BeginUpdate();
+  TTreeNode* last = nullptr;
+  for (int i = 0; i < 100000; ++i) last = Nodes().AddChild(big, "item " + std::to_string(i));
+  Nodes().EndUpdate();
+  EXPECT_EQ(Tree().model()->rowCount(IndexOf(big)), 100000);
+  view->SetSelected(last);
+  last->MakeVisible();
+  Settle();
+  EXPECT_GT(last->DisplayRect(true).Height(), 0);
+  EXPECT_EQ(Tree().currentIndex(), IndexOf(last));
+  Nodes().BeginUpdate();
+  for (int i = 0; i < 100000; ++i) big->Item(i)->SetText("renamed " + std::to_string(i));
+  Nodes().EndUpdate();
+  Settle();
+  EXPECT_EQ(Tree().model()->data(IndexOf(last)).toString().toStdString(), "renamed 99999");
+}
+
+}  // namespace
