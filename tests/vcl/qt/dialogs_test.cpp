@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "qt_fixture.h"
@@ -12,9 +13,14 @@
 
 namespace {
 
-// Runs answer on the modal window once it is up.
+// Runs answer on the modal window once it is up; closes whatever is
+// still up a while later, so a failing answer cannot hang the test.
 void WhenShown(std::function<void()> answer) {
   QTimer::singleShot(50, qApp, std::move(answer));
+  QTimer::singleShot(5000, qApp, [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
 }
 
 QMenu* ShownMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
@@ -49,7 +55,8 @@ TEST_F(QtTreeTest, APopupMenuShowsTheItemsAndGivesTheChosenCommand) {
     seen.checked = ActionNamed(shown, "Checked")->isChecked();
     seen.isDefault = shown->defaultAction() == ActionNamed(shown, "&Open");
     seen.submenu = ActionNamed(shown, "More")->menu() != nullptr;
-    ActionNamed(shown, "Checked")->trigger();
+    shown->setActiveAction(ActionNamed(shown, "Checked"));
+    QTest::keyClick(shown, Qt::Key_Return);
   });
   const int command = TrackPopupMenu(menu, TPM_RETURNCMD, 50, 60, 0, view->Handle(), nullptr);
   DestroyMenu(menu);
@@ -73,10 +80,13 @@ TEST_F(QtTreeTest, ADismissedPopupMenuGivesZero) {
 }
 
 struct BoxCase {
+  const char* name;
   UINT flags;
   QMessageBox::StandardButton press;  // NoButton: Escape
   int answer;
 };
+
+std::string BoxName(const ::testing::TestParamInfo<BoxCase>& param) { return param.param.name; }
 
 class MessageBoxTest : public QtTreeTest, public ::testing::WithParamInterface<BoxCase> {};
 
@@ -99,13 +109,16 @@ TEST_P(MessageBoxTest, ButtonsAndAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, MessageBoxTest,
-    ::testing::Values(BoxCase{MB_OK, QMessageBox::Ok, IDOK},
-                      BoxCase{MB_OK | MB_ICONERROR, QMessageBox::NoButton, IDOK},
-                      BoxCase{MB_OKCANCEL, QMessageBox::NoButton, IDCANCEL},
-                      BoxCase{MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO},
-                      BoxCase{MB_YESNOCANCEL | MB_DEFBUTTON2, QMessageBox::Yes, IDYES},
-                      BoxCase{MB_ABORTRETRYIGNORE, QMessageBox::Ignore, IDIGNORE},
-                      BoxCase{MB_RETRYCANCEL, QMessageBox::Retry, IDRETRY}));
+    ::testing::Values(BoxCase{"Ok", MB_OK, QMessageBox::Ok, IDOK},
+                      BoxCase{"OkEscape", MB_OK | MB_ICONERROR, QMessageBox::NoButton, IDOK},
+                      BoxCase{"OkCancelEscape", MB_OKCANCEL, QMessageBox::NoButton, IDCANCEL},
+                      BoxCase{"YesNo", MB_YESNO | MB_ICONQUESTION, QMessageBox::No, IDNO},
+                      BoxCase{"YesNoCancel", MB_YESNOCANCEL | MB_DEFBUTTON2, QMessageBox::Yes,
+                              IDYES},
+                      BoxCase{"AbortRetryIgnore", MB_ABORTRETRYIGNORE, QMessageBox::Ignore,
+                              IDIGNORE},
+                      BoxCase{"RetryCancel", MB_RETRYCANCEL, QMessageBox::Retry, IDRETRY}),
+    BoxName);
 
 TEST_F(QtTreeTest, TheScreenCursorOverridesAndComesBack) {
   Screen->SetCursor(crHourGlass);

@@ -66,9 +66,9 @@ TEST_F(IconsTest, TheScreenshotShowsTheIconsWhereTheyAre) {
   }
   // Without an image list the rows have no icons, and the icon's place
   // shows something else.
+  const QRect icon = IconRect(plain);
   view->Perform(TVM_SETIMAGELIST, TVSIL_NORMAL, 0);
   const QImage bare = Shot();
-  const QRect icon = IconRect(plain);
   EXPECT_NE(shot.copy(icon), bare.copy(icon));
   EXPECT_EQ(Tree().model()->data(IndexOf(plain), Qt::DecorationRole), QVariant());
 }

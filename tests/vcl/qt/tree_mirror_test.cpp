@@ -134,6 +134,7 @@ TEST_F(MirrorTest, GeometryInsideABracketIsCurrent) {
 TEST_F(QtTreeTest, HundredThousandChildrenInOneBracket) {
   checker.reset();  // it walks the whole tree on every check
   TTreeNode* big = Nodes().AddChild(nullptr, "big");
+  big->SetHasChildren(true);
   big->Expand(false);
   Nodes().BeginUpdate();
   TTreeNode* last = nullptr;
@@ -141,7 +142,6 @@ TEST_F(QtTreeTest, HundredThousandChildrenInOneBracket) {
   Nodes().EndUpdate();
   EXPECT_EQ(Tree().model()->rowCount(IndexOf(big)), 100000);
   view->SetSelected(last);
-  last->MakeVisible();
   Settle();
   EXPECT_GT(last->DisplayRect(true).Height(), 0);
   EXPECT_EQ(Tree().currentIndex(), IndexOf(last));
