@@ -166,9 +166,8 @@ TEST_P(PathSelectionTest, OnlyTheTextPathReadsBackIsSkipped) {
 }
 
 TEST_P(PathSelectionTest, APathReadWithAFormIsIgnored) {
-  TNestora* loaded = LoadedControl({{"RootUsePIDL", "False"},
-                                    {"RootDir", "C:\\Walk"},
-                                    {"Path", "C:\\Walk\\One\\Two"}});
+  TNestora* loaded = LoadedControl(
+      {{"RootUsePIDL", "False"}, {"RootDir", "C:\\Walk"}, {"Path", "C:\\Walk\\One\\Two"}});
   EXPECT_EQ(loaded->GetPath(), "C:\\Walk");
   // Also when the control already has its tree while it is read.
   TNestora* tree = DirControl("C:\\Walk");
