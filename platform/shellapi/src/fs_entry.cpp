@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "dir_stream.h"
+#include "text_lines.h"
 
 namespace shellns {
 namespace {
@@ -150,13 +151,10 @@ NameSet ReadHiddenList(int dirfd) {
   char buf[4096];
   for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
   close(fd);
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + start, end - start);
+  for (std::string_view rest = text; !rest.empty();) {
+    std::string_view line = TakeLine(&rest);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!line.empty()) names.emplace(line);
-    start = end + 1;
   }
   return names;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text_lines.h"
+
 namespace shellns {
 namespace {
 
@@ -50,9 +52,7 @@ std::string Unescape(std::string_view field) {
 std::vector<MountEntry> ParseMountInfo(std::string_view text) {
   std::vector<MountEntry> mounts;
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::string_view line = TakeLine(&text);
     std::vector<std::string_view> fields = SplitFields(line);
     if (fields.size() < kFixedFields) continue;
     auto separator = std::find(fields.begin() + kFixedFields, fields.end(), "-");

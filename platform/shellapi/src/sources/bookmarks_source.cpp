@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <sys/stat.h>
 
+#include "text_lines.h"
 #include "xdg_dirs.h"
 
 namespace shellns {
@@ -31,10 +32,7 @@ std::string_view TrimEnd(std::string_view s) {
 std::vector<Bookmark> ParseBookmarks(std::string_view text) {
   std::vector<Bookmark> bookmarks;
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    line = TrimEnd(line);
+    const std::string_view line = TrimEnd(TakeLine(&text));
     if (line.substr(0, kFileScheme.size()) != kFileScheme) continue;
     std::size_t space = line.find(' ');
     // A URI with a NUL in it would be cut short by the C parser: refuse it.
