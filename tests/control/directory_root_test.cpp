@@ -36,6 +36,10 @@ TEST_F(DirectoryRootTest, PathsWithoutADriveAndTheCurrentValueChangeNothing) {
   TNestora* tree = ShownControl();
   tree->SetRootUsePidl(false);
   tree->SetRootDir("C:\\Data");
+  TNodeWatch data(*tree->Items(), Root(tree));
+  tree->SetRootDir("C:\\Data\\Reports");
+  EXPECT_FALSE(data) << "a new directory rebuilds the tree";
+  tree->SetRootDir("C:\\Data");
   for (const char* path : {"Data", "\\Data", "", "C:\\Data"}) {
     TNodeWatch before(*tree->Items(), Root(tree));
     tree->SetRootDir(path);
