@@ -93,6 +93,20 @@ TEST_F(NestoraTreeTest, ASpecialFolderAsRootWithoutVirtualFolders) {
             "Path: \n");
 }
 
+TEST_F(NestoraTreeTest, TheDesktopHidesItsVirtualFoldersWithoutVirtualFolders) {
+  const Outcome all = Run({});
+  EXPECT_EQ(all.Status, 0) << all.Err;
+  for (const char* name : {"Trash", "Recent", "Favorites", "Network"}) {
+    EXPECT_NE(all.Out.find(std::string("\n  ") + name), std::string::npos) << name << all.Out;
+  }
+  const Outcome o = Run({"--no-virtual"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_EQ(o.Out,
+            "Desktop\n"
+            "  Computer [+]\n"
+            "Path: \n");
+}
+
 TEST_F(NestoraTreeTest, APathIsSelectedByExpandingTheWayDownToIt) {
   const Outcome o = Run({"--root-dir", "C:\\", "--path", "C:\\alpha\\inner\\gone"});
   EXPECT_EQ(o.Status, 0) << o.Err;
