@@ -43,7 +43,8 @@ bool ControlShowsHint(const TControl& control);
 // were placed).
 std::vector<TWinControl*> TabOrderList(const TWinControl& parent);
 
-// A text in one line of the control's font; its height also with no text.
+// A caption in one line. With AutoSize (the default) it takes the size of
+// its text in its font, one line high also when empty.
 class TLabel : public TWinControl {
   VCL_CLASS(TLabel)
  public:
