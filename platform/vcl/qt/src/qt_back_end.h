@@ -16,6 +16,10 @@ class TQtBackEnd : public TBackEnd {
   const char* Name() const override { return "qt"; }
   std::unique_ptr<TWindowPeer> CreateWindowPeer(TWinControl& control) override;
   std::unique_ptr<TTreeViewPeer> CreateTreeViewPeer(TCustomTreeView& view) override;
+  // The standard controls' peers and metrics: control_peers.cpp.
+  std::unique_ptr<TWindowPeer> CreateControlPeer(TWinControl& control, TControlKind kind) override;
+  TSize TextExtent(const TFont& font, const std::string& text) const override;
+  TRect ScreenRect() const override;
   int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner) override;
   int MessageBox(HWND owner, const std::string& text, const std::string& caption,
                  UINT flags) override;
