@@ -191,3 +191,27 @@ TEST_F(QtControls, ClicksTypingAndChoicesReachTheControlsOnce) {
 }
 
 }  // namespace
+
+TEST(QtTabOrder, FocusMovesThroughTheControlsInTheirTabOrder) {
+  TForm form(nullptr);
+  form.SetBounds(50, 50, 300, 200);
+  TButton* buttons[3];
+  for (int i = 0; i < 3; ++i) {
+    buttons[i] = new TButton(&form);
+    buttons[i]->SetParent(&form);
+    buttons[i]->SetBounds(10 + 80 * i, 10, 75, 25);
+  }
+  buttons[0]->SetTabOrder(2);
+  buttons[1]->SetTabOrder(0);
+  buttons[2]->SetTabOrder(1);
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidgetOf(form)));
+  QtWidgetOf(form)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidgetOf(form)));
+  buttons[1]->SetFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), QtWidgetOf(*buttons[2]));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), QtWidgetOf(*buttons[0]));
+  EXPECT_TRUE(buttons[0]->Focused());
+}

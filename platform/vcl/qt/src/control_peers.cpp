@@ -63,6 +63,19 @@ class TInputForwarder : public QObject {
   HWND FHandle;
 };
 
+// Qt's focus chain through the parent's children in their TabOrder; the
+// control whose peer is being made has its widget already, not its peer.
+void ApplyTabOrder(const TWinControl& parent, const TWinControl& made, QWidget* widget) {
+  QWidget* previous = nullptr;
+  for (TWinControl* c : TabOrderList(parent)) {
+    QWidget* w = c == &made ? widget : nullptr;
+    if (auto* peer = dynamic_cast<TQtPeer*>(c->Peer()); peer && !w) w = peer->Widget();
+    if (!w) continue;
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
 Qt::Alignment QtAlignmentOf(TAlignment alignment) {
   switch (alignment) {
     case taRightJustify:
@@ -90,6 +103,7 @@ class TQtControlPeer : public TQtPeerBase<TWindowPeer> {
     if (ControlShowsHint(FControl)) widget->setToolTip(Q(FControl.Hint()));
     widget->installEventFilter(new TInputForwarder(FHandle, widget));
     Adopt(widget);
+    if (FControl.Parent()) ApplyTabOrder(*FControl.Parent(), FControl, widget);
   }
 
  private:
