@@ -24,7 +24,8 @@
 // get their peers from CreateControlPeer with their kind. Such a peer reads
 // everything it shows from its control when it is made (caption or text,
 // font through ControlFont, hint through ControlShowsHint, bevels, items,
-// checked state, active page) and is told of later changes through the
+// checked state, active page), takes its place in the focus order of its
+// parent's TabOrderList, and is told of later changes through the
 // setters below. What the user does comes back as WM_COMMAND with a
 // notification in the high word of wParam and the control's window in
 // lParam (vcl/std_ctrls.h):
@@ -71,13 +72,13 @@ class TWindowPeer {
   virtual TPoint ClientOrigin() const = 0;
 
   // Changes of the standard controls; a plain window ignores them.
-  virtual void SetChecked(bool) {}                            // check box
-  virtual void SetReadOnly(bool) {}                           // edit, memo
-  virtual void SetAlignment(TAlignment) {}                    // label, panel
+  virtual void SetChecked(bool) {}                           // check box
+  virtual void SetReadOnly(bool) {}                          // edit, memo
+  virtual void SetAlignment(TAlignment) {}                   // label, panel
   virtual void SetItems(const std::vector<std::string>&) {}  // radio group
-  virtual void SetItemIndex(int) {}                           // radio group; -1 for none
-  virtual void SetColumns(int) {}                             // radio group
-  virtual void SetActivePage(int) {}                          // page control; -1 for none
+  virtual void SetItemIndex(int) {}                          // radio group; -1 for none
+  virtual void SetColumns(int) {}                            // radio group
+  virtual void SetActivePage(int) {}                         // page control; -1 for none
 };
 
 // What a standard control asks CreateControlPeer for.
