@@ -170,4 +170,14 @@ TEST_F(InputTest, HitTestAndNodeRectAnswerFromTheView) {
   EXPECT_EQ(folder->GetFirstChild()->DisplayRect(true), TRect{});
 }
 
+TEST_F(InputTest, HideSelectionDecidesHowTheSelectionLooksWithoutTheFocus) {
+  const QPalette& p = Tree().palette();
+  view->SetHideSelection(true);
+  EXPECT_EQ(Tree().palette().color(QPalette::Inactive, QPalette::Highlight),
+            p.color(QPalette::Inactive, QPalette::Base));
+  view->SetHideSelection(false);
+  EXPECT_EQ(Tree().palette().color(QPalette::Inactive, QPalette::Highlight),
+            Tree().palette().color(QPalette::Active, QPalette::Highlight));
+}
+
 }  // namespace

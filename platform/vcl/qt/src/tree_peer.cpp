@@ -21,6 +21,7 @@ TQtTreePeer::~TQtTreePeer() {
     FModel->EndReset();
   }
   if (TQtTreeWidget* tree = Tree()) {
+    tree->DropEditor();
     tree->Detach();
     tree->setModel(nullptr);
   }
@@ -43,6 +44,7 @@ void TQtTreePeer::OptionsChanged() {
   tree->setIndentation(FView.Indent());
   tree->setFrameShape(FView.BorderStyle() == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
   tree->SetShowButtons(FView.ShowButtons());
+  tree->SetHideSelection(FView.HideSelection());
 }
 
 void TQtTreePeer::StartEdit(TTreeNode* node) {

@@ -60,6 +60,20 @@ void TQtTreeWidget::SetShowButtons(bool value) {
   viewport()->update();
 }
 
+void TQtTreeWidget::SetHideSelection(bool value) {
+  QPalette p = QApplication::palette(this);
+  if (value) {
+    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Inactive, QPalette::Base));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Inactive, QPalette::Text));
+  } else {
+    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+               p.color(QPalette::Active, QPalette::HighlightedText));
+  }
+  setPalette(p);
+}
+
 bool TQtTreeWidget::HasButton(TTreeNode* node) const {
   return FShowButtons && (node->Count() > 0 || node->HasChildren()) &&
          (node->Parent() || rootIsDecorated());

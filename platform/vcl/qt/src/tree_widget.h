@@ -31,6 +31,9 @@ class TQtTreeWidget : public QTreeView {
   // Makes index the current and only selected row (none when invalid).
   void ShowSelected(const QModelIndex& index);
   void SetShowButtons(bool value);
+  // Without the focus the selection shows as the background, or as with
+  // the focus.
+  void SetHideSelection(bool value);
   void Relayout() { scheduleDelayedItemsLayout(); }
 
   TTreeHit HitAt(const QPoint& p) const;

@@ -50,7 +50,7 @@ class TQtPeerBase : public Base, public TQtPeer {
       FWidget->setCursor(CursorShapeOf(cursor));
     }
   }
-  void SetFocus() override { ClientWidget()->setFocus(Qt::OtherFocusReason); }
+  void SetFocus() override { FWidget->setFocus(Qt::OtherFocusReason); }
   TPoint ClientOrigin() const override {
     const QPoint p = ClientWidget()->mapToGlobal(QPoint(0, 0));
     return {p.x(), p.y()};
