@@ -157,6 +157,12 @@ class TNestora : public TCustomTreeView {
   TTVEditedEvent GetOnEdited() const;
   void SetOnEdited(TTVEditedEvent value) { OnEdited = value; }
 
+  // The caption of the control's own item at the top of the shell's
+  // context menu, also the text its command shows. The package's control
+  // keeps the default; a program may build in another.
+  const std::string& SampleItemCaption() const { return FSampleItemCaption; }
+  void SetSampleItemCaption(const std::string& value) { FSampleItemCaption = value; }
+
   // Clears FRootNode when the root goes.
   void Delete(TTreeNode* node) override;
 
@@ -220,6 +226,7 @@ class TNestora : public TCustomTreeView {
   HIMAGELIST FSysImageList = nullptr;
   ComPtr<IShellFolder> FDesktopFolder;
   TShellNode* FRootNode = nullptr;
+  std::string FSampleItemCaption = "New Item";
 };
 
 // The SHCONTF_ flags that list what options shows.

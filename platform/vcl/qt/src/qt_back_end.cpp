@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QTimer>
 
 #include "cursors.h"
 #include "icon_theme.h"
+#include "program_icon.h"
 #include "tree_peer.h"
 #include "vcl/qt_back_end.h"
 #include "window_peer.h"
@@ -52,6 +54,7 @@ TQtBackEnd::TQtBackEnd() {
   (void)registered;
   EnsureApplication();
   SetUpIconTheme();
+  SetUpProgramIcon();
 }
 
 TQtBackEnd::~TQtBackEnd() {
@@ -93,4 +96,8 @@ void TQtBackEnd::Run() {
 
 void TQtBackEnd::Quit() {
   if (FLoop) FLoop->quit();
+}
+
+void TQtBackEnd::Post(std::function<void()> event) {
+  QTimer::singleShot(0, QCoreApplication::instance(), std::move(event));
 }

@@ -27,6 +27,9 @@ class TQtBackEnd : public TBackEnd {
   void ProcessMessages() override;
   void Run() override;
   void Quit() override;
+  void Post(std::function<void()> event) override;
+  // screenshot.cpp
+  bool SaveScreenshot(TWinControl& control, const std::string& file) override;
 
  private:
   bool FOverrideCursor = false;

@@ -146,6 +146,12 @@ class TBackEnd {
   virtual void Run() = 0;
   // Makes Run return (Application->Terminate).
   virtual void Quit() = 0;
+  // Runs event from the event loop, after the events waiting now.
+  virtual void Post(std::function<void()> event) = 0;
+  // Writes a PNG picture of the window of control (a shown form) to file,
+  // once what it shows is laid out and painted. False where the back end
+  // draws nothing (the default) or the file cannot be written.
+  virtual bool SaveScreenshot(TWinControl& control, const std::string& file);
 };
 
 using TBackEndFactory = std::function<std::unique_ptr<TBackEnd>()>;

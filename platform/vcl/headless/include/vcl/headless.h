@@ -69,7 +69,7 @@ class THeadless : public TBackEnd {
   void Reset();
 
   // An event the next ProcessMessages (or Run) runs.
-  void Post(std::function<void()> event);
+  void Post(std::function<void()> event) override;
   HWND FocusedWindow() const { return FFocus; }
 
   // The open label editor of a view; nullptr when none is open.
