@@ -131,6 +131,23 @@ TEST_F(MirrorTest, GeometryInsideABracketIsCurrent) {
   ExpectMirrored();
 }
 
+TEST_F(QtTreeTest, ANewWindowShowsTheModelAsItStands) {
+  TTreeNode* a = Nodes().AddChild(nullptr, "a");
+  TTreeNode* a1 = Nodes().AddChild(a, "a1");
+  Nodes().AddChild(a1, "a11");
+  a->Expand(true);
+  view->SetSelected(a1);
+  view->DestroyHandle();
+  Nodes().BeginUpdate();
+  Nodes().AddChild(nullptr, "b");
+  view->HandleNeeded();  // made inside a bracket
+  Nodes().AddChild(nullptr, "c");
+  Nodes().EndUpdate();
+  ExpectMirrored();
+  EXPECT_TRUE(Tree().isVisible());
+  EXPECT_EQ(Tree().model()->rowCount(), 3);
+}
+
 TEST_F(QtTreeTest, HundredThousandChildrenInOneBracket) {
   checker.reset();  // it walks the whole tree on every check
   TTreeNode* big = Nodes().AddChild(nullptr, "big");
