@@ -18,6 +18,9 @@ class TForm1 : public TForm {
 
   // Reads the stored layout, which makes every control.
   explicit TForm1(TComponent* AOwner);
+  // An empty form of the class, to read another description into.
+  struct CreateNew {};
+  TForm1(TComponent* AOwner, CreateNew) : TForm(AOwner) {}
 
   // Copies the control's current properties into the option controls and
   // brings the Standard page to the front; sets nothing on the control.
