@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QSet>
 #include <QTreeView>
+#include <QWidget>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -60,15 +61,22 @@ TEST_F(ScreenshotTest, TheProgramWritesAPictureOfItsWholeWindow) {
   EXPECT_GT(colours.size(), 16);
 }
 
-TEST_F(ScreenshotTest, BadArgumentsAreRefused) {
+TEST_F(ScreenshotTest, BadArgumentsAndAnUnwritableFileFail) {
   EXPECT_EQ(RunProgram("--screenshot 2>/dev/null"), 2);
   EXPECT_EQ(RunProgram("--colour 2>/dev/null"), 2);
+  const std::string file = fixture_drive::Root() + "/no such folder/screenshot.png";
+  EXPECT_EQ(RunProgram("--screenshot '" + file + "' 2>/dev/null"), 1);
 }
 
 TEST_F(ScreenshotTest, TheWindowsTreeShowsTheDesktopsItemsWithIcons) {
   auto form = std::make_unique<TForm1>(nullptr);
   form->Show();
   QCoreApplication::processEvents();
+  // The window shows the program's icon.
+  const QIcon icon = QtWidgetOf(*form)->windowIcon();
+  EXPECT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.pixmap(32, 32).size(), QSize(32, 32));
+
   QTreeView* view = QtTreeViewOf(*form->Nestora1);
   ASSERT_NE(view, nullptr);
   const QAbstractItemModel* model = view->model();
