@@ -176,3 +176,32 @@ TEST_F(MainFormTest, FormShowCopiesEveryPropertyAndLeavesTheTreeAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The handlers that come later see the controls filled in this order.
+TEST_F(MainFormTest, FormShowFillsTheControlsInItsOrder) {
+  form->Show();
+  for (const FormShowCase& c : kFormShowCases) c.change(*form->Nestora1);
+  std::vector<std::string> order;
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    auto* control = dynamic_cast<TControl*>(form->Components(i));
+    if (!control) continue;
+    const std::string name = control->Name();
+    TNotifyEvent note([&order, name](TObject*) { order.push_back(name); });
+    if (auto* edit = dynamic_cast<TCustomEdit*>(control)) {
+      edit->OnChange = note;
+    } else {
+      control->OnClick = note;
+    }
+  }
+  form->FormShow(form.get());
+  EXPECT_EQ(order,
+            (std::vector<std::string>{
+                "RootUsePidl", "RootDir", "UpdAuto", "UpdAutoRec", "CB_TF_FOLDERS",
+                "CB_TF_NONFOLDERS", "CB_TF_HIDDEN", "PidlRoot", "ShowIcons", "ShowVirtualFolders",
+                "FileMask", "FileMaskUse", "FileSorttype", "FileSortOrder", "ReadOnly",
+                "ShowSharedOverlay", "ShowLinkOverlay", "PopupMenuMode", "ShowMessages"}));
+}
+
+}  // namespace
