@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "form_fixture.h"
+#include "vcl/ext_ctrls.h"
 #include "vcl/headless.h"
 
 namespace {
@@ -174,6 +175,34 @@ TEST_F(FormReading, CreatesTheRootFromItsRegisteredClass) {
   EXPECT_EQ(made->Owner(), &owner);
   EXPECT_EQ(made->Width(), 99);
   EXPECT_EQ(made->loaded, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A description may hold any 32-bit number: bounds and fonts stay within
+// what their arithmetic can take (UBSan watches the sums).
+TEST_F(FormReading, ExtremeNumbersStayWithinTheirArithmetic) {
+  ReadComponentText(*form,
+                    "object F: TTestForm\n"
+                    "  object A: TBox\n    Height = 2147483647\n    Align = alTop\n  end\n"
+                    "  object B: TBox\n    Height = 2147483647\n    Align = alTop\n  end\n"
+                    "  object C: TBox\n    Left = 2147483647\n    Width = -2147483648\n"
+                    "    Align = alRight\n  end\n"
+                    "  object D: TLabel\n    Caption = 'x'\n    Font.Height = -2147483648\n  end\n"
+                    "  object E: TLabel\n    Caption = 'y'\n    Font.Size = 2147483647\n  end\n"
+                    "  object G: TPanel\n    BorderWidth = 2147483647\n"
+                    "    object H: TPanel\n      Align = alClient\n    end\n  end\n"
+                    "end\n");
+  auto* a = Find<TBox>("A");
+  auto* b = Find<TBox>("B");
+  EXPECT_EQ(a->Top(), 0);
+  EXPECT_EQ(b->Top(), a->Height());
+  EXPECT_GE(Find<TBox>("C")->Width(), 0);
+  EXPECT_GT(Find<TLabel>("D")->Height(), 0);
+  EXPECT_GT(Find<TLabel>("E")->Height(), 0);
+  EXPECT_GE(Find<TPanel>("H")->Width(), 0);
 }
 
 }  // namespace

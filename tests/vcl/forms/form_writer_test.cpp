@@ -146,6 +146,13 @@ TEST_F(FormWriting, LeavesOutDefaultsUnstoredValuesAndWhatIsUnset) {
   EXPECT_NE(text.find("    Active = False\n"), std::string::npos) << text;
 }
 
+TEST_F(FormWriting, AnEmptyFontNameKeepsTheFamilyAndRoundTrips) {
+  const std::string first =
+      ReadAndWrite("object F: TTestForm\n  Font.Name = 'Courier'\n  Font.Name = ''\nend\n");
+  EXPECT_NE(first.find("  Font.Name = 'Courier'\n"), std::string::npos) << first;
+  EXPECT_EQ(ReadAndWrite(first), first);
+}
+
 TEST_F(FormWriting, SubObjectsAndListsAndAwkwardStringsRoundTrip) {
   TTestForm form(nullptr);
   form.SetName("Form1");

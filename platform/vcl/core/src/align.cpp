@@ -5,10 +5,19 @@
 // the lowest alBottom first, ...); the control whose change asked for the
 // layout goes first among equals, the rest in the order they were placed.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "vcl/controls.h"
 
 namespace {
+
+// Moves an edge of the area left for the others; many tall strips push
+// it far out, never past what an int holds.
+void Advance(int& edge, int by) {
+  constexpr std::int64_t Limit = std::numeric_limits<int>::max() / 2;
+  edge = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{edge} + by, -Limit, Limit));
+}
 
 bool Before(const TControl* a, const TControl* b, TAlign align) {
   switch (align) {
@@ -55,24 +64,26 @@ void TWinControl::AlignControls(TControl* changed) {
         order.insert(at, c);
       }
       for (TControl* c : order) {
-        const int width = std::max(0, r.Width());
-        const int height = std::max(0, r.Height());
+        const int width =
+            static_cast<int>(std::max<std::int64_t>(0, std::int64_t{r.Right} - r.Left));
+        const int height =
+            static_cast<int>(std::max<std::int64_t>(0, std::int64_t{r.Bottom} - r.Top));
         switch (align) {
           case alTop:
             c->SetBounds(r.Left, r.Top, width, c->Height());
-            r.Top += c->Height();
+            Advance(r.Top, c->Height());
             break;
           case alBottom:
             c->SetBounds(r.Left, r.Bottom - c->Height(), width, c->Height());
-            r.Bottom -= c->Height();
+            Advance(r.Bottom, -c->Height());
             break;
           case alLeft:
             c->SetBounds(r.Left, r.Top, c->Width(), height);
-            r.Left += c->Width();
+            Advance(r.Left, c->Width());
             break;
           case alRight:
             c->SetBounds(r.Right - c->Width(), r.Top, c->Width(), height);
-            r.Right -= c->Width();
+            Advance(r.Right, -c->Width());
             break;
           default:
             c->SetBounds(r.Left, r.Top, width, height);

@@ -70,7 +70,19 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent) parent->InsertControl(this);
 }
 
+namespace {
+
+// Far beyond any screen, and small enough that sums of a few bounds stay
+// within an int (a form description may hold any 32-bit number).
+constexpr int MaxCoordinate = 1 << 24;
+
+}  // namespace
+
 void TControl::SetBounds(int left, int top, int width, int height) {
+  left = std::clamp(left, -MaxCoordinate, MaxCoordinate);
+  top = std::clamp(top, -MaxCoordinate, MaxCoordinate);
+  width = std::clamp(width, 0, MaxCoordinate);
+  height = std::clamp(height, 0, MaxCoordinate);
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   FLeft = left;
   FTop = top;

@@ -1,5 +1,8 @@
 #include "vcl/graphics.h"
 
+#include <algorithm>
+#include <limits>
+
 const TTypeInfo& ColorTypeInfo() {
   static const TTypeInfo info = TTypeInfo(TTypeKind::Integer, "TColor")
                                     .WithIdents({{clScrollBar, "clScrollBar"},
@@ -53,7 +56,9 @@ const TClassInfo& TFont::StaticClass() {
 }
 
 void TFont::SetName(const std::string& name) {
-  if (name == FName) return;
+  // A font always has a family: an empty name changes nothing (and would
+  // not be stored).
+  if (name.empty() || name == FName) return;
   FName = name;
   Changed();
 }
@@ -66,11 +71,14 @@ void TFont::SetHeight(int height) {
 
 namespace {
 
-// a * b / c, rounded half away from zero.
+// a * b / c, rounded half away from zero, within what an int holds less
+// one, so that it can be negated.
 int MulDiv(int a, int b, int c) {
   const long long product = static_cast<long long>(a) * b;
   const long long half = c / 2;
-  return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
+  const long long q = product >= 0 ? (product + half) / c : (product - half) / c;
+  const long long limit = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(q, -limit, limit));
 }
 
 }  // namespace

@@ -3,6 +3,13 @@
 #include "vcl/ext_ctrls.h"
 #include "vcl/peer.h"
 
+namespace {
+
+// Wider than any panel; the client area's arithmetic stays within an int.
+constexpr int MaxBevel = 1 << 16;
+
+}  // namespace
+
 const TClassInfo& TPanel::StaticClass() {
   static const TClassInfo info =
       TClassInfo::Make<TPanel>("TPanel", &TWinControl::StaticClass(), [](auto& b) {
@@ -49,14 +56,14 @@ void TPanel::SetBevelOuter(TBevelCut value) {
 }
 
 void TPanel::SetBevelWidth(int value) {
-  value = std::max(1, value);
+  value = std::clamp(value, 1, MaxBevel);
   if (value == FBevelWidth) return;
   FBevelWidth = value;
   BevelsChanged();
 }
 
 void TPanel::SetBorderWidth(int value) {
-  value = std::max(0, value);
+  value = std::clamp(value, 0, MaxBevel);
   if (value == FBorderWidth) return;
   FBorderWidth = value;
   BevelsChanged();

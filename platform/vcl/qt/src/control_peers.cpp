@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -375,7 +376,9 @@ class TQtTabSheetPeer : public TQtControlPeer {
 QFont QtFontOf(const TFont& font) {
   QFont f(Q(font.Name()));
   // A negative height is the characters' own, as Qt's pixel size is.
-  if (font.Height() != 0) f.setPixelSize(std::abs(font.Height()));
+  constexpr std::int64_t MaxPixels = 1 << 12;
+  const std::int64_t pixels = std::abs(std::int64_t{font.Height()});
+  if (pixels != 0) f.setPixelSize(static_cast<int>(std::min(pixels, MaxPixels)));
   const TFontStyles style = font.Style();
   f.setBold(style.Contains(fsBold));
   f.setItalic(style.Contains(fsItalic));
