@@ -25,7 +25,7 @@ HRESULT FsFolder::CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST p
   const bool empty1 = IsEmptyList(pidl1), empty2 = IsEmptyList(pidl2);
   if (empty1 || empty2) return CompareAnswer(Order(!empty1, !empty2));
   if (!IsFsItem(pidl1) || !IsFsItem(pidl2)) return E_INVALIDARG;
-  const std::string_view name1 = FsItemName(pidl1), name2 = FsItemName(pidl2);
+  const std::string_view name1 = RawFsItemName(pidl1), name2 = RawFsItemName(pidl2);
   const bool folder1 = KindOf(pidl1) == kFsFolderItem, folder2 = KindOf(pidl2) == kFsFolderItem;
 
   int order = Order(!folder1, !folder2);

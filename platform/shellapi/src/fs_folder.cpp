@@ -60,8 +60,9 @@ HRESULT FsFolder::BindToObject(LPCITEMIDLIST pidl, IBindCtx*, REFIID riid, void*
   if (IsEmptyList(pidl)) return E_INVALIDARG;
   ComPtr<FsFolder> folder = ComPtr<FsFolder>::Share(this);
   for (; !IsEmptyList(pidl); pidl = NextItem(pidl)) {
-    if (!IsFsItem(pidl)) return E_INVALIDARG;
-    const std::string_view name = FsItemName(pidl);
+    // A file's item names no folder: no stat needed to say so.
+    if (!IsFsItem(pidl) || KindOf(pidl) == kFsFileItem) return E_INVALIDARG;
+    const std::string_view name = RawFsItemName(pidl);
     struct stat st;
     if (stat(folder->HostPathOf(name).c_str(), &st) != 0) return HResultFromErrno(errno);
     if (!S_ISDIR(st.st_mode)) return E_INVALIDARG;

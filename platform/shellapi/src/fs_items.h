@@ -1,6 +1,7 @@
 // Reading and making the items of file-system folders.
 #pragma once
 
+#include <cstring>
 #include <string_view>
 
 #include "item_kinds.h"
@@ -11,8 +12,10 @@ namespace shellns {
 // Whether bytes can name an entry of a folder: a name that could lead out of
 // it ("..", "a/b") is never taken from an item.
 inline bool IsEntryName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+  if (name.empty() || name == "." || name == "..") return false;
+  // Two memchr scans: find_first_of would run one per byte.
+  return std::memchr(name.data(), '/', name.size()) == nullptr &&
+         std::memchr(name.data(), '\0', name.size()) == nullptr;
 }
 
 // The name bytes of the first item, unchecked.

@@ -48,7 +48,7 @@ class RealNamespaceProvider final : public INamespaceProvider {
   }
 
   const char* GetIconName(LPCITEMIDLIST pidl, bool open) override {
-    const std::string name = IconNameOfList(CreateDesktopFolder().Get(), pidl, open);
+    const std::string name = CreateDesktopFolder()->IconName(pidl, open);
     // The image list keeps every name it was given: its copy outlives the call.
     HIMAGELIST list = SystemImageList();
     return ImageList_GetIconName(list, ImageList_IndexOfIcon(list, name.c_str()));

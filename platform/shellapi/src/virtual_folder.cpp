@@ -9,18 +9,6 @@
 
 namespace shellns {
 
-std::string IconNameOfList(NamespaceFolder* folder, LPCITEMIDLIST pidl, bool open) {
-  if (IsEmptyList(pidl) || IsSingleItem(pidl)) return folder->IconName(pidl, open);
-  const LPCITEMIDLIST last = LastItem(pidl);
-  OwnedList parent_list(CopyListPrefix(pidl, last));
-  ComPtr<NamespaceFolder> parent;
-  if (!parent_list || FAILED(folder->BindToObject(parent_list.get(), nullptr, IID_NamespaceFolder,
-                                                  parent.PutVoid()))) {
-    return {};
-  }
-  return parent->IconName(last, open);
-}
-
 HRESULT VirtualFolder::Descend(LPCITEMIDLIST pidl, ComPtr<NamespaceFolder>* folder,
                                LPCITEMIDLIST* rest) {
   *rest = NextItem(pidl);
@@ -134,9 +122,14 @@ HRESULT VirtualFolder::SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName,
 
 std::string VirtualFolder::IconName(LPCITEMIDLIST child, bool open) {
   if (IsEmptyList(child)) return ItemIconName(child, open);
-  if (!IsSingleItem(child)) return IconNameOfList(this, child, open);
   if (auto holder = HolderOf(child)) return holder->IconName(child, open);
-  return ItemIconName(child, open);
+  if (IsSingleItem(child)) return ItemIconName(child, open);
+  // Each folder on the way answers for the rest of the list: file-system
+  // folders name icons from the item bytes, so the way down costs no stat.
+  ComPtr<NamespaceFolder> folder;
+  LPCITEMIDLIST rest = nullptr;
+  if (FAILED(Descend(child, &folder, &rest))) return {};
+  return folder->IconName(rest, open);
 }
 
 }  // namespace shellns

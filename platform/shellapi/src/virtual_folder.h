@@ -45,8 +45,4 @@ class VirtualFolder : public NamespaceFolder {
   HRESULT AttributesOfOne(LPCITEMIDLIST pidl, SFGAOF asked, SFGAOF* out);
 };
 
-// The icon of the item at the end of a list relative to folder: asked of the
-// item's own parent folder, bound on the way.
-std::string IconNameOfList(NamespaceFolder* folder, LPCITEMIDLIST pidl, bool open);
-
 }  // namespace shellns
