@@ -48,15 +48,15 @@ void Timings(int n) {
     Check(bench.Count(), n, "refresh");
   }
   const double bareMs = Median(bare);
-  Report("expand-headless", n, Median(expand), bareMs);
-  Report("refresh-headless-unchanged", n, Median(refresh), bareMs);
+  ReportAgainstBare("expand-headless", n, Median(expand), bareMs);
+  ReportAgainstBare("refresh-headless-unchanged", n, Median(refresh), bareMs);
   for (int run = 0; run < kRuns; ++run) {
     bench.Change(run);
     bareChanged.push_back(Ms([&] { Check(BareListing(folder), n, "readdir"); }));
     changed.push_back(Ms([&] { bench.Refresh(); }));
     Check(bench.Count(), n, "changed refresh");
   }
-  Report("refresh-headless-changed", n, Median(changed), Median(bareChanged));
+  ReportAgainstBare("refresh-headless-changed", n, Median(changed), Median(bareChanged));
 }
 
 }  // namespace

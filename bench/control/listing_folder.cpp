@@ -1,16 +1,14 @@
 #include "listing_folder.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "control/nestora.h"
 
@@ -18,29 +16,10 @@ namespace {
 
 constexpr int kChangedPercent = 1;  // of the files added and removed before a refresh
 
-std::string MakeTemp() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string root = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/listbench.XXXXXX";
-  if (mkdtemp(root.data()) == nullptr) {
-    std::perror("mkdtemp");
-    std::exit(1);
-  }
-  return root;
-}
-
-void MakeFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    std::perror(path.c_str());
-    std::exit(1);
-  }
-  close(fd);
-}
-
 // Drive C: for the whole run (the namespace reads the drive map once).
 const std::string& DriveRoot() {
   static const std::string root = [] {
-    std::string made = MakeTemp();
+    std::string made = MakeTempDir("listbench");
     std::filesystem::create_directories(made + "/home");
     setenv("NESTORA_DRIVES", ("C:=" + made).c_str(), 1);
     setenv("HOME", (made + "/home").c_str(), 1);
@@ -50,36 +29,6 @@ const std::string& DriveRoot() {
 }
 
 }  // namespace
-
-int BareListing(const std::string& folder) {
-  DIR* dir = opendir(folder.c_str());
-  const int fd = dirfd(dir);
-  int n = 0;
-  struct stat st;
-  while (const dirent* e = readdir(dir)) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-    if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) ++n;
-  }
-  closedir(dir);
-  return n;
-}
-
-double Ms(const std::function<void()>& job) {
-  const auto start = std::chrono::steady_clock::now();
-  job();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-void Report(const char* job, int n, double ms, double bare) {
-  std::printf("%s N=%d: %.1f ms = %.2fx readdir+fstatat\n", job, n, ms, ms / bare);
-  std::fflush(stdout);
-}
 
 void Check(int got, int want, const char* what) {
   if (got != want) {
@@ -93,11 +42,7 @@ void RemoveDrive() { std::filesystem::remove_all(DriveRoot()); }
 TBench::TBench(int n, TWinControl* parent)
     : FN(n), FName("big-" + std::to_string(n)), FBig(DriveRoot() + "/" + FName) {
   std::filesystem::create_directory(FBig);
-  char name[64];
-  for (int i = 0; i < n; ++i) {
-    std::snprintf(name, sizeof name, "/file-%06d.%s", i, i % 3 == 0 ? "txt" : "png");
-    MakeFile(FBig + name);
-  }
+  MakeFiles(FBig, n);
   FTree = new TNestora(parent);
   if (parent) FTree->SetParent(parent);
   FTree->SetOptions({TF_FOLDERS, TF_NONFOLDERS});

@@ -1,24 +1,18 @@
-// A folder of many files on a pinned drive C:, a control rooted at the
-// drive with files shown, and the bare system calls over the same folder, for the
-// listing benchmarks. Each program times its jobs in one run with the bare
-// listing and prints: <job> N=<entries>: <median> ms = <ratio>x readdir+fstatat
+// A folder of many files on a pinned drive C: and a control rooted at the
+// drive with files shown, for the listing benchmarks. Each program times its
+// jobs in one run with the bare listing and prints:
+// <job> N=<entries>: <median> ms = <ratio>x readdir+fstatat
 #pragma once
 
-#include <functional>
 #include <string>
-#include <vector>
+
+#include "bench_support/folders.h"
+#include "bench_support/timing.h"
 
 class TNestora;
 class TTreeNode;
 class TWinControl;
 
-inline constexpr int kRuns = 7;
-
-// readdir and one fstatat per entry; the number of entries.
-int BareListing(const std::string& folder);
-double Ms(const std::function<void()>& job);
-double Median(std::vector<double> v);
-void Report(const char* job, int n, double ms, double bare);
 // Ends the program when a listing gave another number of nodes.
 void Check(int got, int want, const char* what);
 // Removes the drive's folder (at the end of the program).

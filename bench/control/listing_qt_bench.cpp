@@ -35,7 +35,7 @@ void Timings(int n) {
     expand.push_back(Ms(expandAndPaint));
     Check(bench.Count(), n, "expand");
   }
-  Report("expand-qt", n, Median(expand), Median(bare));
+  ReportAgainstBare("expand-qt", n, Median(expand), Median(bare));
 }
 
 }  // namespace

@@ -1,21 +1,19 @@
 // SortNode of one node with a large folder's files as its children, on the
 // real namespace, against std::sort of the same names measured in the same
 // run. Prints: SortNode N=<files>: <median> ms = <ratio>x std::sort
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "bench_support/against_baseline.h"
+#include "bench_support/folders.h"
 #include "control/nestora.h"
 #include "shellapi/shell.h"
 #include "vcl/forms.h"
@@ -24,36 +22,22 @@
 namespace {
 
 constexpr int kFiles = 100000;
-constexpr int kRepetitions = 9;
 const char* const kJob = "SortNode";
 const char* const kBaseline = "std::sort";
 
 std::string MakeDrive(std::vector<std::string>& names) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string root = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/sortbench.XXXXXX";
-  if (mkdtemp(root.data()) == nullptr) {
-    std::perror("mkdtemp");
-    std::exit(1);
-  }
+  std::string root = MakeTempDir("sortbench");
   const std::string folder = root + "/big";
   mkdir(folder.c_str(), 0755);
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   const char* const extensions[] = {".txt", ".png", ".doc", ".tar.gz", ""};
   std::mt19937 random(42);
   for (int i = 0; i < kFiles; ++i) {
     std::string name = "file " + std::to_string(random() % 1000000) + "-" + std::to_string(i) +
                        extensions[random() % std::size(extensions)];
-    close(openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    MakeFile(folder + "/" + name);
     names.push_back(std::move(name));
   }
-  close(dir);
   return root;
-}
-
-void RemoveDrive(const std::string& root) {
-  nftw(
-      root.c_str(), [](const char* p, const struct stat*, int, FTW*) { return remove(p); }, 64,
-      FTW_DEPTH | FTW_PHYS);
 }
 
 // Gives the children a new random order, so each sort starts unsorted.
@@ -93,20 +77,6 @@ void BM_Sort(benchmark::State& state) {
   }
 }
 
-// Keeps the median of each job and prints nothing else.
-class MedianReporter : public benchmark::BenchmarkReporter {
- public:
-  bool ReportContext(const Context&) override { return true; }
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (run.aggregate_name == "median") {
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e6;  // ns to ms
-      }
-    }
-  }
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,20 +97,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  for (auto* b : {benchmark::RegisterBenchmark(kJob, BM_SortNode),
-                  benchmark::RegisterBenchmark(kBaseline, BM_Sort)}) {
-    b->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
-  }
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double baseline = reporter.medians[kBaseline];
-  for (const char* job : {kJob, kBaseline}) {
-    const double ms = reporter.medians[job];
-    std::printf("%s N=%d: %.2f ms = %.2fx %s\n", job, kFiles, ms,
-                baseline > 0 ? ms / baseline : 0.0, kBaseline);
-  }
+  RunAgainstBaseline(kJob, BM_SortNode, kBaseline, BM_Sort, kFiles);
   TComponent::Free(form);
-  RemoveDrive(drive);
+  std::filesystem::remove_all(drive);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,21 +1,17 @@
 // MatchFileMaskList over a large folder's names, against std::sort of the
 // same names measured in the same run.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support/against_baseline.h"
 #include "shell/file_masks.h"
 #include "shell/mask_list.h"
 
 namespace {
 
 constexpr int kNames = 100000;
-constexpr int kRepetitions = 9;
 const char* const kJob = "MatchFileMaskList";
 const char* const kBaseline = "std::sort";
 
@@ -57,37 +53,12 @@ void BM_Sort(benchmark::State& state) {
   }
 }
 
-// Keeps the median of each job and prints nothing else.
-class MedianReporter : public benchmark::BenchmarkReporter {
- public:
-  bool ReportContext(const Context&) override { return true; }
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (run.aggregate_name == "median") {
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e6;  // ns to ms
-      }
-    }
-  }
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  for (auto* b : {benchmark::RegisterBenchmark(kJob, BM_MatchFileMaskList),
-                  benchmark::RegisterBenchmark(kBaseline, BM_Sort)}) {
-    b->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
-  }
   Names();
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double baseline = reporter.medians[kBaseline];
-  for (const char* job : {kJob, kBaseline}) {
-    const double ms = reporter.medians[job];
-    std::printf("%s N=%d: %.2f ms = %.2fx %s\n", job, kNames, ms,
-                baseline > 0 ? ms / baseline : 0.0, kBaseline);
-  }
+  RunAgainstBaseline(kJob, BM_MatchFileMaskList, kBaseline, BM_Sort, kNames);
   benchmark::Shutdown();
   return 0;
 }

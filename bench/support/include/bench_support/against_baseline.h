@@ -1,0 +1,10 @@
+// A job and its baseline as benchmarks run in the same program.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+// Runs both, nine repetitions each, and prints for each its median:
+// <name> N=<n>: <median> ms = <ratio>x <baseline>
+// benchmark::Initialize comes first.
+void RunAgainstBaseline(const char* job, void (*jobBody)(benchmark::State&), const char* baseline,
+                        void (*baselineBody)(benchmark::State&), int n);

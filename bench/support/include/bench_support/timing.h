@@ -1,0 +1,16 @@
+// Timing jobs by hand and printing each one's line:
+// <job> N=<n>: <median> ms = <ratio>x <baseline>
+#pragma once
+
+#include <functional>
+#include <vector>
+
+inline constexpr int kRuns = 7;
+
+// Wall-clock milliseconds of one call.
+double Ms(const std::function<void()>& job);
+double Median(std::vector<double> v);
+// The time with `decimals` digits after the point; the ratio is 0 without a
+// baseline time.
+void Report(const char* job, int n, double ms, double baselineMs, const char* baseline,
+            int decimals);
