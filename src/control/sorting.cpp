@@ -2,19 +2,15 @@
 
 namespace {
 
-// The tree's sort hands each comparison the parameters of the sort.
-int CompareForSort(TTreeNode* node1, TTreeNode* node2, std::intptr_t data) {
-  return CompareShellNodes(static_cast<const TShellNode*>(node1),
-                           static_cast<const TShellNode*>(node2),
-                           *reinterpret_cast<const TSortParams*>(data));
-}
+// One sort's comparisons: every child has the sorted node's folder as its
+// parent folder, so it is looked up once.
+struct TChildSort {
+  TSortParams Params;
+  IShellFolder* Folder;
+};
 
-}  // namespace
-
-int CompareShellNodes(const TShellNode* node1, const TShellNode* node2, const TSortParams& params) {
-  const auto* parent = static_cast<const TShellNode*>(node1->Parent());
-  if (parent == nullptr) return 1;
-  IShellFolder* folder = parent->NodeInfo.ShellFolder.Get();
+int CompareInFolder(IShellFolder* folder, const TShellNode* node1, const TShellNode* node2,
+                    const TSortParams& params) {
   // Without the folder there is nothing to ask: the order stays.
   if (folder == nullptr) return 0;
   const bool files = node1->GetIsFile() && node2->GetIsFile();
@@ -28,12 +24,29 @@ int CompareShellNodes(const TShellNode* node1, const TShellNode* node2, const TS
   return reverse ? -result : result;
 }
 
+// The tree's sort hands each comparison the parameters of the sort.
+int CompareForSort(TTreeNode* node1, TTreeNode* node2, std::intptr_t data) {
+  const auto& sort = *reinterpret_cast<const TChildSort*>(data);
+  return CompareInFolder(sort.Folder, static_cast<const TShellNode*>(node1),
+                         static_cast<const TShellNode*>(node2), sort.Params);
+}
+
+}  // namespace
+
+int CompareShellNodes(const TShellNode* node1, const TShellNode* node2, const TSortParams& params) {
+  const auto* parent = static_cast<const TShellNode*>(node1->Parent());
+  if (parent == nullptr) return 1;
+  return CompareInFolder(parent->NodeInfo.ShellFolder.Get(), node1, node2, params);
+}
+
 void TNestora::SortNode(TTreeNode* node, bool recurse) {
   if (node == nullptr) return;
-  const TSortParams params{FFileSortOrder, FFileSortType};
+  // Held for the sort, and read once rather than per comparison.
+  const ComPtr<IShellFolder> folder = static_cast<TShellNode*>(node)->NodeInfo.ShellFolder;
+  const TChildSort sort{{FFileSortOrder, FFileSortType}, folder.Get()};
   Items()->BeginUpdate();
   try {
-    node->CustomSort(CompareForSort, reinterpret_cast<std::intptr_t>(&params));
+    node->CustomSort(CompareForSort, reinterpret_cast<std::intptr_t>(&sort));
     if (recurse) {
       for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
         SortNode(child, true);
