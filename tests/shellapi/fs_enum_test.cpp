@@ -92,6 +92,29 @@ TEST_F(FsFolderTest, NextHandsOutSeveralAtOnceAndSkipAndResetWork) {
   EXPECT_EQ(got, 0u);
 }
 
+// Entries come in the order of the name column, so that a sort by it finds
+// them in place; a look at the first entry alone gets the first of them.
+TEST_F(FsFolderTest, EntriesComeInTheNameColumnsOrder) {
+  for (const char* n : {"file10", "File9", "b", "A", "file9.txt"}) MakeFile(n);
+  for (const char* n : {"zeta", "Alpha"}) MakeDir(n);
+  MakeLink("middle", "zeta");
+  auto folder = Folder();
+  const SHCONTF all = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
+  EXPECT_THAT(ListNames(folder.Get(), all), ElementsAreArray({"Alpha", "middle", "zeta", "A", "b",
+                                                              "File9", "file9.txt", "file10"}));
+  std::vector<Pidl> items = List(folder.Get(), all);
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    EXPECT_EQ(folder->CompareIDs(0, items[i - 1].get(), items[i].get()), SHELL_COMPARE_BEFORE);
+  }
+  ComPtr<IEnumIDList> e;
+  ASSERT_EQ(folder->EnumObjects(nullptr, SHCONTF_NONFOLDERS, e.Put()), S_OK);
+  LPITEMIDLIST first = nullptr;
+  ULONG got = 0;
+  ASSERT_EQ(e->Next(1, &first, &got), S_OK);
+  Pidl owned(first);
+  EXPECT_EQ(folder->CompareIDs(0, first, items[3].get()), 0);
+}
+
 TEST_F(FsFolderTest, EmptyFolderListsNothing) {
   auto folder = Folder();
   EXPECT_THAT(ListNames(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN),

@@ -1,14 +1,23 @@
-// Listing: entries are read as they are asked for, so that a look for the
-// first item costs one entry. readdir's word on an entry's type is taken as
-// it stands; only links, and entries of file systems that do not say, are
-// stated here. The entry's one stat comes with the first question about it.
+// Listing: the first question reads the whole folder, and the entries are
+// handed out in the order of the folder's name column (folders first, then
+// names in natural order), the order a tree shows them in: its sort then
+// finds them in place instead of comparing each with many others. readdir's
+// word on an entry's type is taken as it stands; only links, and entries of
+// file systems that do not say, are stated here. The entry's one stat comes
+// with the first question about it.
 #include <dirent.h>
 #include <fcntl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "dir_stream.h"
 #include "fs_errors.h"
 #include "fs_folder_object.h"
 #include "fs_items.h"
+#include "natural_compare.h"
 
 namespace shellns {
 
@@ -29,11 +38,11 @@ class FsEnum final : public ComObject<IEnumIDList> {
     ULONG got = 0;
     HRESULT hr = S_OK;
     while (got < celt) {
-      const dirent* e = nullptr;
+      std::string_view name;
       bool folder = false;
-      hr = ReadOne(&e, &folder);
+      hr = ReadOne(&name, &folder);
       if (hr != S_OK) break;
-      LPITEMIDLIST pidl = MakeFsItem(e->d_name, folder);
+      LPITEMIDLIST pidl = MakeFsItem(name, folder);
       if (pidl == nullptr) {
         hr = E_OUTOFMEMORY;
         break;
@@ -51,21 +60,38 @@ class FsEnum final : public ComObject<IEnumIDList> {
 
   HRESULT Skip(ULONG celt) override {
     for (ULONG i = 0; i < celt; ++i) {
-      const dirent* e = nullptr;
+      std::string_view name;
       bool folder = false;
-      if (HRESULT hr = ReadOne(&e, &folder); hr != S_OK) return hr;
+      if (HRESULT hr = ReadOne(&name, &folder); hr != S_OK) return hr;
     }
     return S_OK;
   }
 
   HRESULT Reset() override {
     rewinddir(dir_.get());
+    read_ = false;
     return S_OK;
   }
 
  private:
-  // The next entry the flags ask for: S_OK, S_FALSE at the end, or a failure.
-  HRESULT ReadOne(const dirent** out, bool* folder) {
+  // One entry the flags ask for, read and not yet handed out.
+  struct Pending {
+    std::uint32_t offset;  // of the name in names_
+    std::uint32_t length;
+    std::uint32_t stated;  // index in entries_, or kNotStated
+    bool is_dir;
+    bool hidden;
+  };
+  static constexpr std::uint32_t kNotStated = UINT32_MAX;
+
+  // Reads the rest of the folder and puts it in order. A failure of readdir
+  // comes after the entries read before it.
+  void ReadAll() {
+    names_.clear();
+    pending_.clear();
+    entries_.clear();
+    next_ = 0;
+    end_ = S_FALSE;
     const bool want_folders = (flags_ & SHCONTF_FOLDERS) != 0;
     const bool want_files = (flags_ & SHCONTF_NONFOLDERS) != 0;
     const bool want_hidden = (flags_ & SHCONTF_INCLUDEHIDDEN) != 0;
@@ -73,29 +99,76 @@ class FsEnum final : public ComObject<IEnumIDList> {
       errno = 0;
       const dirent* e = readdir(dir_.get());
       if (e == nullptr) {
-        if (errno != 0) return HResultFromErrno(errno);
-        folder_->CompleteListing(*listing_);
-        return S_FALSE;
+        if (errno != 0) end_ = HResultFromErrno(errno);
+        break;
       }
       if (IsSelfOrParent(e->d_name)) continue;
       const std::string_view name(e->d_name);
-      FsFolder::Record record;
-      record.hidden = IsDotName(name) || (!hidden_list_->empty() && hidden_list_->count(name));
-      if (record.hidden && !want_hidden) continue;
-      record.listing = listing_->number;
+      const bool hidden = IsDotName(name) || (!hidden_list_->empty() && hidden_list_->count(name));
+      if (hidden && !want_hidden) continue;
+      Pending p{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size()),
+                kNotStated, false, hidden};
       if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) {
-        record.entry.is_dir = e->d_type == DT_DIR;
-      } else if (StatEntry(dirfd(dir_.get()), e->d_name, e->d_type, &record.entry)) {
-        record.stated = true;
-      } else if (errno == ENOENT) {
-        continue;  // gone meanwhile
+        p.is_dir = e->d_type == DT_DIR;
+      } else {
+        FsEntry entry;
+        if (StatEntry(dirfd(dir_.get()), e->d_name, e->d_type, &entry)) {
+          p.stated = static_cast<std::uint32_t>(entries_.size());
+          p.is_dir = entry.is_dir;
+          entries_.push_back(entry);
+        } else if (errno == ENOENT) {
+          continue;  // gone meanwhile
+        }
       }
-      if (!(record.entry.is_dir ? want_folders : want_files)) continue;
-      folder_->AddToListing(*listing_, name, record);
-      *out = e;
-      *folder = record.entry.is_dir;
-      return S_OK;
+      if (!(p.is_dir ? want_folders : want_files)) continue;
+      names_ += name;
+      pending_.push_back(p);
     }
+    // Only the first entry is found now: a look for whether the folder holds
+    // anything takes one entry and needs no sort.
+    const auto first =
+        std::min_element(pending_.begin(), pending_.end(),
+                         [this](const Pending& a, const Pending& b) { return Before(a, b); });
+    if (first != pending_.end()) std::iter_swap(pending_.begin(), first);
+    sorted_ = pending_.size() <= 2;
+    read_ = true;
+  }
+
+  // The order of the folder's name column.
+  bool Before(const Pending& a, const Pending& b) const {
+    if (a.is_dir != b.is_dir) return a.is_dir;
+    return NaturalCompare(NameOf(a), NameOf(b)) < 0;
+  }
+
+  std::string_view NameOf(const Pending& p) const {
+    return std::string_view(names_).substr(p.offset, p.length);
+  }
+
+  // The next entry: S_OK, S_FALSE at the end, or a failure.
+  HRESULT ReadOne(std::string_view* name, bool* folder) {
+    if (!read_) ReadAll();
+    if (next_ == pending_.size()) {
+      if (end_ == S_FALSE) folder_->CompleteListing(*listing_);
+      return end_;
+    }
+    if (next_ == 1 && !sorted_) {
+      std::sort(pending_.begin() + 1, pending_.end(),
+                [this](const Pending& a, const Pending& b) { return Before(a, b); });
+      sorted_ = true;
+    }
+    const Pending& p = pending_[next_++];
+    FsFolder::Record record;
+    record.hidden = p.hidden;
+    record.listing = listing_->number;
+    record.entry.is_dir = p.is_dir;
+    if (p.stated != kNotStated) {
+      record.entry = entries_[p.stated];
+      record.stated = true;
+    }
+    *name = NameOf(p);
+    *folder = p.is_dir;
+    folder_->AddToListing(*listing_, *name, record);
+    return S_OK;
   }
 
   const ComPtr<FsFolder> folder_;
@@ -103,6 +176,13 @@ class FsEnum final : public ComObject<IEnumIDList> {
   const SHCONTF flags_;
   const std::shared_ptr<const NameSet> hidden_list_;
   const std::shared_ptr<FsFolder::Listing> listing_;
+  bool read_ = false;
+  bool sorted_ = false;  // all of pending_; the first is always in place
+  std::string names_;
+  std::vector<Pending> pending_;
+  std::vector<FsEntry> entries_;  // of the entries stated while reading
+  std::size_t next_ = 0;
+  HRESULT end_ = S_FALSE;  // what comes after the last entry
 };
 
 HRESULT FsFolder::EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) {
