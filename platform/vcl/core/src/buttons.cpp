@@ -1,5 +1,4 @@
-#include <string_view>
-
+#include "publish_focusable.h"
 #include "vcl/peer.h"
 #include "vcl/std_ctrls.h"
 
@@ -10,15 +9,6 @@ constexpr const char* ButtonProperties[] = {
     "PopupMenu", "ShowHint",    "TabOrder",    "TabStop",    "Visible",
     "OnClick",   "OnEnter",     "OnExit",      "OnKeyDown",  "OnKeyPress",
     "OnKeyUp",   "OnMouseDown", "OnMouseMove", "OnMouseUp"};
-
-// These controls take the focus: TabStop is on unless stored otherwise.
-template <class B, class L>
-void PublishAll(B& b, const L& names) {
-  for (const char* name : names) {
-    TPropInfo& prop = b.Publish(name);
-    if (std::string_view(name) == "TabStop") prop.Default(true);
-  }
-}
 
 }  // namespace
 
@@ -44,8 +34,9 @@ void TButtonControl::WndProc(TMessage& message) {
 }
 
 const TClassInfo& TButton::StaticClass() {
-  static const TClassInfo info = TClassInfo::Make<TButton>(
-      "TButton", &TButtonControl::StaticClass(), [](auto& b) { PublishAll(b, ButtonProperties); });
+  static const TClassInfo info =
+      TClassInfo::Make<TButton>("TButton", &TButtonControl::StaticClass(),
+                                [](auto& b) { PublishFocusable(b, ButtonProperties); });
   return info;
 }
 
@@ -58,7 +49,7 @@ std::unique_ptr<TWindowPeer> TButton::CreatePeer() {
 const TClassInfo& TCheckBox::StaticClass() {
   static const TClassInfo info =
       TClassInfo::Make<TCheckBox>("TCheckBox", &TButtonControl::StaticClass(), [](auto& b) {
-        PublishAll(b, ButtonProperties);
+        PublishFocusable(b, ButtonProperties);
         b.Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Default(false);
       });
   return info;

@@ -1,5 +1,4 @@
-#include <string_view>
-
+#include "publish_focusable.h"
 #include "vcl/peer.h"
 #include "vcl/std_ctrls.h"
 
@@ -10,15 +9,6 @@ constexpr const char* EditProperties[] = {
     "ShowHint",    "TabOrder",    "TabStop",    "Visible",        "OnChange",   "OnClick",
     "OnDblClick",  "OnEnter",     "OnExit",     "OnKeyDown",      "OnKeyPress", "OnKeyUp",
     "OnMouseDown", "OnMouseMove", "OnMouseUp"};
-
-// These controls take the focus: TabStop is on unless stored otherwise.
-template <class B, class L>
-void PublishAll(B& b, const L& names) {
-  for (const char* name : names) {
-    TPropInfo& prop = b.Publish(name);
-    if (std::string_view(name) == "TabStop") prop.Default(true);
-  }
-}
 
 }  // namespace
 
@@ -65,7 +55,7 @@ void TCustomEdit::Change() { OnChange(this); }
 const TClassInfo& TEdit::StaticClass() {
   static const TClassInfo info =
       TClassInfo::Make<TEdit>("TEdit", &TCustomEdit::StaticClass(), [](auto& b) {
-        PublishAll(b, EditProperties);
+        PublishFocusable(b, EditProperties);
         b.Publish("Text");
       });
   return info;
@@ -80,7 +70,7 @@ const TClassInfo& TMemo::StaticClass() {
       TClassInfo::Make<TMemo>("TMemo", &TCustomEdit::StaticClass(), [](auto& b) {
         b.Publish("Align");
         b.Property("Lines", &TMemo::Lines, &TMemo::SetLines);
-        PublishAll(b, EditProperties);
+        PublishFocusable(b, EditProperties);
       });
   return info;
 }

@@ -1,8 +1,17 @@
 #include <algorithm>
-#include <string_view>
 
+#include "publish_focusable.h"
 #include "vcl/com_ctrls.h"
 #include "vcl/peer.h"
+
+namespace {
+
+constexpr const char* PageControlProperties[] = {
+    "Align",     "Enabled",    "Font",    "ParentFont",  "ParentShowHint", "PopupMenu",
+    "ShowHint",  "TabOrder",   "TabStop", "Visible",     "OnEnter",        "OnExit",
+    "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove",    "OnMouseUp"};
+
+}  // namespace
 
 const TClassInfo& TTabSheet::StaticClass() {
   static const TClassInfo info =
@@ -58,13 +67,7 @@ const TClassInfo& TPageControl::StaticClass() {
   static const TClassInfo info =
       TClassInfo::Make<TPageControl>("TPageControl", &TWinControl::StaticClass(), [](auto& b) {
         b.Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
-        for (const char* name :
-             {"Align", "Enabled", "Font", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint",
-              "TabOrder", "TabStop", "Visible", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress",
-              "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp"}) {
-          TPropInfo& prop = b.Publish(name);
-          if (std::string_view(name) == "TabStop") prop.Default(true);
-        }
+        PublishFocusable(b, PageControlProperties);
         b.Declare("OnChange", &TPageControl::OnChange);
         b.Publish("OnChange");
       });
