@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,14 +11,8 @@
 
 namespace {
 
-class Controls : public ::testing::Test {
+class Controls : public TestFormTest {
  protected:
-  void SetUp() override {
-    InstallHeadless();
-    RegisterTestClasses();
-    form = std::make_unique<TTestForm>(nullptr);
-  }
-
   template <class T>
   T* Make() {
     auto* c = new T(form.get());
@@ -28,8 +21,6 @@ class Controls : public ::testing::Test {
     return c;
   }
   int Clicks() const { return static_cast<int>(form->clicks.size()); }
-
-  std::unique_ptr<TTestForm> form;
 };
 
 TStringList Lines(std::initializer_list<const char*> lines) {

@@ -1,5 +1,7 @@
 #include "form_fixture.h"
 
+#include "vcl/headless.h"
+
 std::vector<std::string>* TBox::loadOrder = nullptr;
 
 namespace {
@@ -76,4 +78,10 @@ void TTestForm::Loaded() {
 void RegisterTestClasses() {
   RegisterClass(TBox::StaticClass());
   RegisterClass(TTestForm::StaticClass());
+}
+
+void TestFormTest::SetUp() {
+  InstallHeadless();
+  RegisterTestClasses();
+  form = std::make_unique<TTestForm>(nullptr);
 }

@@ -3,6 +3,9 @@
 // a form class with handlers.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,3 +79,11 @@ class TTestForm : public TForm {
 
 // Registers the classes above once.
 void RegisterTestClasses();
+
+// A test form on the headless back end, the classes above registered.
+class TestFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  std::unique_ptr<TTestForm> form;
+};

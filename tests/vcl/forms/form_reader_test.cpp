@@ -2,30 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "form_fixture.h"
 #include "vcl/ext_ctrls.h"
-#include "vcl/headless.h"
 
 namespace {
 
-class FormReading : public ::testing::Test {
+class FormReading : public TestFormTest {
  protected:
-  void SetUp() override {
-    InstallHeadless();
-    RegisterTestClasses();
-    form = std::make_unique<TTestForm>(nullptr);
-  }
-
   template <class T>
   T* Find(const std::string& name) {
     return dynamic_cast<T*>(form->FindComponent(name));
   }
-
-  std::unique_ptr<TTestForm> form;
 };
 
 const char* const NestedForm = R"(object Form1: TTestForm

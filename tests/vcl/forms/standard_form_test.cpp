@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "form_fixture.h"
@@ -135,12 +134,10 @@ const char* const StandardForm = R"(object Form1: TTestForm
 end
 )";
 
-class StandardForm_ : public ::testing::Test {
+class StandardForm_ : public TestFormTest {
  protected:
   void SetUp() override {
-    InstallHeadless();
-    RegisterTestClasses();
-    form = std::make_unique<TTestForm>(nullptr);
+    TestFormTest::SetUp();
     ReadComponentText(*form, StandardForm);
   }
   template <class T>
@@ -149,8 +146,6 @@ class StandardForm_ : public ::testing::Test {
     if (!c) throw Exception("no " + name);
     return *c;
   }
-
-  std::unique_ptr<TTestForm> form;
 };
 
 TEST_F(StandardForm_, ReadsWithoutClickingAndWithItsRegionsLaidOut) {
