@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace shellns {
@@ -44,10 +45,21 @@ int CompareNumbers(std::string_view a, std::size_t& ia, std::string_view b, std:
   return result;
 }
 
+// Where the walk below may start: the end of the longest common prefix that
+// ends in an ASCII byte that is no digit. Such a prefix decodes alike in both
+// and leaves no digit run or multi-byte sequence open, so it ties.
+std::size_t TiedPrefix(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t m = 0;
+  while (m < n && a[m] == b[m]) ++m;
+  while (m > 0 && (IsDigit(a[m - 1]) || static_cast<unsigned char>(a[m - 1]) >= 0x80)) --m;
+  return m;
+}
+
 }  // namespace
 
 int NaturalCompare(std::string_view a, std::string_view b) {
-  std::size_t ia = 0, ib = 0;
+  std::size_t ia = TiedPrefix(a, b), ib = ia;
   while (ia < a.size() && ib < b.size()) {
     if (IsDigit(a[ia]) && IsDigit(b[ib])) {
       if (int r = CompareNumbers(a, ia, b, ib); r != 0) return r;

@@ -1,0 +1,93 @@
+// Kept apart: GLib's TRUE and FALSE would clash with the shell's types.
+#include "natural_compare.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace {
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+// The walk of NaturalCompare from the first byte, without skipping the
+// common prefix: the order the faster form must keep.
+namespace reference {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+gunichar NextFolded(std::string_view s, std::size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) {
+    ++i;
+    return (b >= 'A' && b <= 'Z') ? b + ('a' - 'A') : b;
+  }
+  const gunichar c = g_utf8_get_char_validated(s.data() + i, static_cast<gssize>(s.size() - i));
+  if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
+    ++i;
+    return 0x110000u + b;
+  }
+  i = static_cast<std::size_t>(g_utf8_next_char(s.data() + i) - s.data());
+  return g_unichar_tolower(c);
+}
+
+int CompareNumbers(std::string_view a, std::size_t& ia, std::string_view b, std::size_t& ib) {
+  while (ia < a.size() && a[ia] == '0' && ia + 1 < a.size() && IsDigit(a[ia + 1])) ++ia;
+  while (ib < b.size() && b[ib] == '0' && ib + 1 < b.size() && IsDigit(b[ib + 1])) ++ib;
+  std::size_t ea = ia, eb = ib;
+  while (ea < a.size() && IsDigit(a[ea])) ++ea;
+  while (eb < b.size() && IsDigit(b[eb])) ++eb;
+  int result = 0;
+  if (ea - ia != eb - ib) {
+    result = ea - ia < eb - ib ? -1 : 1;
+  } else {
+    result = a.substr(ia, ea - ia).compare(b.substr(ib, eb - ib));
+  }
+  ia = ea;
+  ib = eb;
+  return result;
+}
+
+int NaturalCompare(std::string_view a, std::string_view b) {
+  std::size_t ia = 0, ib = 0;
+  while (ia < a.size() && ib < b.size()) {
+    if (IsDigit(a[ia]) && IsDigit(b[ib])) {
+      if (int r = CompareNumbers(a, ia, b, ib); r != 0) return r;
+      continue;
+    }
+    const gunichar ca = NextFolded(a, ia);
+    const gunichar cb = NextFolded(b, ib);
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  if (ia < a.size()) return 1;
+  if (ib < b.size()) return -1;
+  const int r = a.compare(b);
+  return r < 0 ? -1 : r > 0 ? 1 : 0;
+}
+
+}  // namespace reference
+
+// Names built from pieces that stress the prefix skip: digits with leading
+// zeros, case, multi-byte and broken sequences, all sharing stems.
+TEST(NaturalCompare, KeepsTheOrderOfTheWalkFromTheFirstByte) {
+  const char* const pieces[] = {"a",        "A",    "b",  "0",  "00",       "1",    "9",
+                                "10",       ".",    " ",  "-",  "\xC3\xA9", "\xC3", "\xA9",
+                                "\xC3\x89", "\xFF", "zz", "x0", "é1"};
+  std::mt19937 random(5);
+  const auto make = [&] {
+    std::string name;
+    for (int n = static_cast<int>(random() % 7); n > 0; --n) name += pieces[random() % 19];
+    return name;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    std::string a = make();
+    std::string b = random() % 2 ? a + make() : make();
+    if (random() % 3 == 0) a += make();
+    ASSERT_EQ(Sign(shellns::NaturalCompare(a, b)), Sign(reference::NaturalCompare(a, b)))
+        << '"' << a << "\" vs \"" << b << '"';
+  }
+}
+
+}  // namespace
