@@ -93,6 +93,9 @@ class FsFolder final : public NamespaceFolder {
   Record* StatedLocked(std::string_view name, bool validate);
   void ForgetLocked(std::string_view name);
   void IndexLocked();
+  // Before a new listing: maps what the latest one found, unless it was whole.
+  void RetireListingLocked();
+  static bool LookedFor(const Listing& listing, const Record& record);
   bool IsHiddenLocked(std::string_view name);
   const FsFolderContext* ContextLocked();
   // Runs an *at call on the entry: through the listing's open folder while

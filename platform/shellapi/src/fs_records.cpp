@@ -15,7 +15,7 @@ namespace shellns {
 std::shared_ptr<FsFolder::Listing> FsFolder::BeginListing(
     SHCONTF flags, DIR* dir, std::shared_ptr<const NameSet> hidden_list) {
   std::lock_guard lock(mutex_);
-  IndexLocked();  // what the previous listing found so far
+  RetireListingLocked();
   auto listing = std::make_shared<Listing>();
   listing->number = ++listings_;
   listing->flags = flags;
@@ -56,6 +56,30 @@ FsFolder::Record* FsFolder::FindLocked(std::string_view name) {
   return it == records_.end() ? nullptr : &it->second;
 }
 
+void FsFolder::RetireListingLocked() {
+  if (!listing_) return;
+  Listing& l = *listing_;
+  if (!l.complete || l.pruned) {
+    IndexLocked();  // what the previous listing found so far
+    return;
+  }
+  // A whole listing spoke for every entry of the kinds it looked for, and the
+  // new one will again: mapping its entries now would only be undone.
+  for (auto it = records_.begin(); it != records_.end();) {
+    it = LookedFor(l, it->second) ? records_.erase(it) : std::next(it);
+  }
+  l.pruned = true;
+  l.entries = {};
+  l.names = {};
+  l.indexed = 0;
+}
+
+bool FsFolder::LookedFor(const Listing& l, const Record& r) {
+  return (r.entry.is_dir ? (l.flags & SHCONTF_FOLDERS) != 0
+                         : (l.flags & SHCONTF_NONFOLDERS) != 0) &&
+         (!r.hidden || (l.flags & SHCONTF_INCLUDEHIDDEN) != 0);
+}
+
 void FsFolder::IndexLocked() {
   if (!listing_) return;
   Listing& l = *listing_;
@@ -68,10 +92,7 @@ void FsFolder::IndexLocked() {
   // A whole listing knows which entries of the kinds it looked for are gone.
   for (auto it = records_.begin(); it != records_.end();) {
     const Record& r = it->second;
-    const bool looked_for =
-        (r.entry.is_dir ? (l.flags & SHCONTF_FOLDERS) != 0 : (l.flags & SHCONTF_NONFOLDERS) != 0) &&
-        (!r.hidden || (l.flags & SHCONTF_INCLUDEHIDDEN) != 0);
-    it = looked_for && r.listing < l.number ? records_.erase(it) : std::next(it);
+    it = LookedFor(l, r) && r.listing < l.number ? records_.erase(it) : std::next(it);
   }
   l.pruned = true;
   l.entries = {};  // all in the map now
