@@ -78,10 +78,15 @@ HRESULT FsFolder::GetUIObjectOf(HWND, UINT, LPCITEMIDLIST*, REFIID, UINT*, void*
 
 std::string FsFolder::IconName(LPCITEMIDLIST child, bool open) {
   if (!IsSingleItem(child)) {
-    ComPtr<FsFolder> parent;
-    LPCITEMIDLIST last = nullptr;
-    return SUCCEEDED(ParentOfLast(child, &parent, &last)) ? parent->IconName(last, open)
-                                                          : kBrokenLinkIcon;
+    // The folder of a deeper item would be a new one that knows none of its
+    // entries, so the last item's bytes decide without it.
+    LPCITEMIDLIST last = child;
+    for (; !IsSingleItem(last); last = NextItem(last)) {
+      if (!IsFsItem(last)) return kBrokenLinkIcon;
+    }
+    if (!IsFsItem(last)) return kBrokenLinkIcon;
+    if (KindOf(last) == kFsFolderItem) return open ? "folder-open" : "folder";
+    return IconNameForFile(RawFsItemName(last));
   }
   if (KindOf(child) == kFsFolderItem) return open ? "folder-open" : "folder";
   const std::string_view name = FsItemName(child);
