@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -87,6 +88,45 @@ TEST(NaturalCompare, KeepsTheOrderOfTheWalkFromTheFirstByte) {
     if (random() % 3 == 0) a += make();
     ASSERT_EQ(Sign(shellns::NaturalCompare(a, b)), Sign(reference::NaturalCompare(a, b)))
         << '"' << a << "\" vs \"" << b << '"';
+  }
+}
+
+// Keys either agree with NaturalCompare or leave the pair to it; names of
+// one folder that differ in a letter or a number early on are settled.
+TEST(NaturalCompare, KeysAgreeOrLeaveThePairOpen) {
+  const char* const pieces[] = {
+      "a", "A",        "b",    "_", "0", "00",           "1", "9", "10", "123456", ".",
+      " ", "\xC3\xA9", "\xFF", "K", "k", "\xE2\x84\xAA", ":", "~"};
+  std::mt19937 random(9);
+  const auto make = [&] {
+    std::string name;
+    for (int n = static_cast<int>(random() % 9); n > 0; --n)
+      name += pieces[random() % std::size(pieces)];
+    return name;
+  };
+  int settled = 0;
+  for (int i = 0; i < 200000; ++i) {
+    std::string a = make();
+    std::string b = random() % 2 ? a + make() : make();
+    const int byKeys =
+        shellns::CompareNaturalKeys(shellns::MakeNaturalKey(a), shellns::MakeNaturalKey(b));
+    if (byKeys == 0) continue;
+    ++settled;
+    ASSERT_EQ(byKeys, Sign(shellns::NaturalCompare(a, b))) << '"' << a << "\" vs \"" << b << '"';
+  }
+  EXPECT_GT(settled, 100000);
+  const struct {
+    const char* a;
+    const char* b;
+  } settles[] = {{"file-000123.png", "file-000124.png"},
+                 {"file 9-1.txt", "File 10-1.txt"},
+                 {"Notes", "notes2"},
+                 {"x", "x-1"}};
+  for (const auto& c : settles) {
+    EXPECT_EQ(
+        shellns::CompareNaturalKeys(shellns::MakeNaturalKey(c.a), shellns::MakeNaturalKey(c.b)),
+        Sign(shellns::NaturalCompare(c.a, c.b)))
+        << c.a << " vs " << c.b;
   }
 }
 

@@ -76,6 +76,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
  private:
   // One entry the flags ask for, read and not yet handed out.
   struct Pending {
+    NaturalKey key;
     std::uint32_t offset;  // of the name in names_
     std::uint32_t length;
     std::uint32_t stated;  // index in entries_, or kNotStated
@@ -106,8 +107,12 @@ class FsEnum final : public ComObject<IEnumIDList> {
       const std::string_view name(e->d_name);
       const bool hidden = IsDotName(name) || (!hidden_list_->empty() && hidden_list_->count(name));
       if (hidden && !want_hidden) continue;
-      Pending p{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size()),
-                kNotStated, false, hidden};
+      Pending p{MakeNaturalKey(name),
+                static_cast<std::uint32_t>(names_.size()),
+                static_cast<std::uint32_t>(name.size()),
+                kNotStated,
+                false,
+                hidden};
       if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) {
         p.is_dir = e->d_type == DT_DIR;
       } else {
@@ -137,6 +142,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
   // The order of the folder's name column.
   bool Before(const Pending& a, const Pending& b) const {
     if (a.is_dir != b.is_dir) return a.is_dir;
+    if (const int order = CompareNaturalKeys(a.key, b.key); order != 0) return order < 0;
     return NaturalCompare(NameOf(a), NameOf(b)) < 0;
   }
 

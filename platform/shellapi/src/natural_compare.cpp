@@ -75,4 +75,65 @@ int NaturalCompare(std::string_view a, std::string_view b) {
   return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
+namespace {
+
+// Key bytes: a folded ASCII character that is no digit stands for itself,
+// kRunMark starts a digit run (its length, then its digits without leading
+// zeros), kOpenMark ends the key where only the names can decide, and the
+// key's unused bytes are 0, which sorts a name that ended first.
+constexpr unsigned char kRunMark = '0';  // sorts against letters as digits do
+constexpr unsigned char kOpenMark = 0xFF;
+constexpr std::size_t kKeyBytes = 16;
+
+}  // namespace
+
+NaturalKey MakeNaturalKey(std::string_view name) {
+  unsigned char bytes[kKeyBytes] = {};
+  std::size_t n = 0;
+  const auto put = [&](unsigned char b) {
+    if (n < kKeyBytes) bytes[n++] = b;
+  };
+  for (std::size_t i = 0; i < name.size() && n < kKeyBytes;) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80) {
+      put(kOpenMark);  // folding may take it anywhere
+      break;
+    }
+    if (!IsDigit(name[i])) {
+      put((c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c);
+      ++i;
+      continue;
+    }
+    while (name[i] == '0' && i + 1 < name.size() && IsDigit(name[i + 1])) ++i;
+    std::size_t end = i;
+    while (end < name.size() && IsDigit(name[end])) ++end;
+    if (end - i >= kOpenMark) {
+      put(kOpenMark);
+      break;
+    }
+    put(kRunMark);
+    put(static_cast<unsigned char>(end - i));
+    for (; i < end; ++i) put(static_cast<unsigned char>(name[i]));
+  }
+  NaturalKey key;
+  for (std::size_t k = 0; k < 8; ++k) {
+    key.high = key.high << 8 | bytes[k];
+    key.low = key.low << 8 | bytes[k + 8];
+  }
+  return key;
+}
+
+int CompareNaturalKeys(const NaturalKey& a, const NaturalKey& b) {
+  std::uint64_t x = a.high, y = b.high;
+  if (x == y) {
+    x = a.low;
+    y = b.low;
+    if (x == y) return 0;
+  }
+  // The first byte that differs decides, unless it is where a key stopped.
+  const int shift = 56 - (__builtin_clzll(x ^ y) / 8) * 8;
+  if (((x >> shift) & 0xFF) == kOpenMark || ((y >> shift) & 0xFF) == kOpenMark) return 0;
+  return x < y ? -1 : 1;
+}
+
 }  // namespace shellns

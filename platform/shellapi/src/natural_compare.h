@@ -1,6 +1,7 @@
 // The order people expect of names: "file9" before "file10", case ignored.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace shellns {
@@ -9,5 +10,15 @@ namespace shellns {
 // without case; names that still tie compare by their bytes, so only equal
 // names are equal.
 int NaturalCompare(std::string_view a, std::string_view b);
+
+// The start of a name in NaturalCompare's order, packed so that two keys
+// often settle a comparison by themselves: ASCII letters folded, digit runs
+// by their length and digits, bytes past the first other character left out.
+struct NaturalKey {
+  std::uint64_t high = 0, low = 0;
+};
+NaturalKey MakeNaturalKey(std::string_view name);
+// NaturalCompare's sign for the two names, or 0 when their keys cannot tell.
+int CompareNaturalKeys(const NaturalKey& a, const NaturalKey& b);
 
 }  // namespace shellns
