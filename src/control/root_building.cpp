@@ -131,7 +131,8 @@ void TNestora::SetRootUserPidl(LPCITEMIDLIST pidl) {
   // A list the desktop cannot name for parsing is refused.
   STRRET name{};
   const HRESULT hr = FDesktopFolder->GetDisplayNameOf(pidl, SHGDN_FORPARSING, &name);
-  if (hr == S_OK) FreeStrRet(name);
+  // Any success hands out the name, which is ours to free.
+  if (SUCCEEDED(hr)) FreeStrRet(name);
   if (hr != S_OK) return;
   CopyPidl(pidl, FUserPidl);
   if (shown) UpdateTreeView(la_RootPidl);

@@ -27,6 +27,8 @@ void TNestora::SetShowIcons(bool value) {
 
 void TNestora::ShowImageList() {
   // The nodes keep their image indexes; only the list comes or goes.
-  SendMessage(Handle(), TVM_SETIMAGELIST, TVSIL_NORMAL,
+  // The handle first: creating the window may fetch the list.
+  const HWND window = Handle();
+  SendMessage(window, TVM_SETIMAGELIST, TVSIL_NORMAL,
               reinterpret_cast<LPARAM>(FShowIcons ? FSysImageList : nullptr));
 }
