@@ -3,32 +3,28 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
+
+#include "temp_dir.h"
 
 namespace fixture_drive {
 namespace {
 
-namespace fs = std::filesystem;
-
+std::optional<TempDir> dir;
 std::string root;
 
 class Environment : public ::testing::Environment {
  public:
   void SetUp() override {
-    char pattern[] = "/tmp/nestora-control-XXXXXX";
-    tmp_ = mkdtemp(pattern);
-    root = tmp_ + "/c";
-    fs::create_directories(root + "/home/me");
+    dir.emplace("nestora-control");
+    root = dir->Path("c");
+    Reset();
     setenv("NESTORA_DRIVES", ("C:=" + root).c_str(), 1);
     setenv("HOME", (root + "/home/me").c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_DATA_HOME");
   }
-  void TearDown() override { fs::remove_all(tmp_); }
-
- private:
-  std::string tmp_;
+  void TearDown() override { dir.reset(); }
 };
 
 const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new Environment);
@@ -37,11 +33,16 @@ const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new Environm
 
 const std::string& Root() { return root; }
 
-void MakeDir(const std::string& rel) { fs::create_directories(root + "/" + rel); }
+void MakeDir(const std::string& rel) { dir->MakeDir("c/" + rel); }
 
-void MakeFile(const std::string& rel) {
-  fs::create_directories(fs::path(root + "/" + rel).parent_path());
-  std::ofstream(root + "/" + rel) << "x";
+void MakeFile(const std::string& rel) { dir->MakeFile("c/" + rel); }
+
+void Remove(const std::string& rel) { dir->Remove("c/" + rel); }
+
+void Reset() {
+  dir->MakeDir("c");
+  dir->Empty("c");
+  MakeDir("home/me");
 }
 
 }  // namespace fixture_drive

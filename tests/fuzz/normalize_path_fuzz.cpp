@@ -1,21 +1,18 @@
 // The path normaliser on arbitrary text over a small fixture drive C:: it
 // ends, and gives the empty string, "C:\" or an existing directory with the
 // input's drive.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "shell/paths.h"
+#include "temp_dir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/nestora-fuzz-XXXXXX";
-  const std::filesystem::path root = mkdtemp(pattern);
-  std::filesystem::create_directories(root / "Windows" / "System");
-  std::filesystem::create_directories(root / "a b" / "c");
-  setenv("NESTORA_DRIVES", ("C:=" + root.string()).c_str(), 1);
+  static const TempDir root("nestora-fuzz");  // goes when the fuzzer exits
+  root.MakeDir("Windows/System");
+  root.MakeDir("a b/c");
+  setenv("NESTORA_DRIVES", ("C:=" + root.path()).c_str(), 1);
   return 0;
 }
 

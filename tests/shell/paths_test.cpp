@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "shellapi/kernel.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -19,13 +21,16 @@ namespace fs = std::filesystem;
 class FixtureMachine : public ::testing::Environment {
  public:
   void SetUp() override {
-    char pattern[] = "/tmp/nestora-paths-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fs::create_directories(root_ / "Windows" / "System");
+    dir_.emplace("nestora-paths");
+    root_ = dir_->path();
+    dir_->MakeDir("Windows/System");
     setenv("NESTORA_DRIVES", ("C:=" + root_.string()).c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override { dir_.reset(); }
   static fs::path root_;
+
+ private:
+  std::optional<TempDir> dir_;
 };
 fs::path FixtureMachine::root_;
 

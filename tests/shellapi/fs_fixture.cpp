@@ -1,11 +1,8 @@
 #include "fs_fixture.h"
 
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdlib>
 
 #include "utf_conversions.h"
 
@@ -45,25 +42,12 @@ LPITEMIDLIST* Pidl::Put() {
 void FsFolderTest::SetUp() {
   blocks_ = ShellMallocLiveBlocks();
   objects_ = ComObjectsAlive();
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/fsfolder.XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  root_ = pattern;
+  dir_.emplace("fsfolder");
+  root_ = dir_->path();
 }
 
 void FsFolderTest::TearDown() {
-  // Tests may take rights away; give them back so everything can go.
-  nftw(
-      root_.c_str(),
-      [](const char* p, const struct stat* st, int type, FTW*) {
-        if (type == FTW_D || type == FTW_DNR) chmod(p, st->st_mode | 0700);
-        return 0;
-      },
-      16, FTW_PHYS);
-  nftw(
-      root_.c_str(), [](const char* p, const struct stat*, int, FTW*) { return remove(p); }, 16,
-      FTW_DEPTH | FTW_PHYS);
+  dir_.reset();
   EXPECT_EQ(ShellMallocLiveBlocks(), blocks_) << "item lists or strings were not freed";
   EXPECT_EQ(ComObjectsAlive(), objects_) << "objects were not released";
 }

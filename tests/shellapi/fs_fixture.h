@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fs_folder.h"
 #include "shellapi/com_ptr.h"
 #include "shellapi/shell.h"
+#include "temp_dir.h"
 
 namespace fstest {
 
@@ -56,6 +58,7 @@ class FsFolderTest : public ::testing::Test {
   std::string root_;
 
  private:
+  std::optional<TempDir> dir_;
   std::size_t blocks_ = 0;
   long objects_ = 0;
 };

@@ -5,23 +5,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "drive_map.h"
 #include "leak_check.h"
+#include "temp_dir.h"
 
 class ShellFixture : public LeakCheckedTest {
  protected:
   ShellFixture() {
-    char pattern[] = "/tmp/nestora-shell-XXXXXX";
-    tmp_ = mkdtemp(pattern);
-    root_ = tmp_ + "/c";
-    home_ = root_ + "/home/me";
-    std::filesystem::create_directories(home_);
+    dir_.MakeDir("c/home/me");
     char cwd[4096];
     saved_cwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
     SetEnv("NESTORA_DRIVES", "C:=" + root_);
@@ -40,7 +35,6 @@ class ShellFixture : public LeakCheckedTest {
       }
     }
     shellns::ReloadDriveMap();
-    std::filesystem::remove_all(tmp_);
   }
 
   // Sets or (nullopt) unsets a variable, remembering its first value.
@@ -57,16 +51,17 @@ class ShellFixture : public LeakCheckedTest {
   }
   // Paths relative to C:'s root.
   std::string Host(const std::string& rel) const { return root_ + "/" + rel; }
-  void MakeDir(const std::string& rel) const { std::filesystem::create_directories(Host(rel)); }
+  void MakeDir(const std::string& rel) const { dir_.MakeDir("c/" + rel); }
   void MakeFile(const std::string& rel, const std::string& text = "x") const {
-    std::ofstream(Host(rel)) << text;
+    dir_.MakeFile("c/" + rel, text);
   }
   void WriteUserDirs(const std::string& lines) const {
-    std::filesystem::create_directories(home_ + "/.config");
-    std::ofstream(home_ + "/.config/user-dirs.dirs") << lines;
+    dir_.MakeFile("c/home/me/.config/user-dirs.dirs", lines);
   }
 
-  std::string tmp_, root_, home_;
+  TempDir dir_{"nestora-shell"};
+  // The temporary folder, C:'s root inside it and the home folder below that.
+  const std::string tmp_ = dir_.path(), root_ = tmp_ + "/c", home_ = root_ + "/home/me";
 
  private:
   std::string saved_cwd_;

@@ -55,7 +55,7 @@ TEST_F(SpecialFoldersTest, FoldersWhereTheUserDirsSayAndNowhereElse) {
   WriteUserDirs("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
   EXPECT_EQ(PathOf(Locate(CSIDL_PERSONAL).get()), "C:\\home\\me\\Dokumente");
   SetEnv("XDG_CONFIG_HOME", tmp_ + "/outside");  // outside every drive
-  std::filesystem::create_directories(tmp_ + "/outside/autostart");
+  dir_.MakeDir("outside/autostart");
   HRESULT hr = S_OK;
   EXPECT_EQ(Locate(CSIDL_STARTUP, &hr), nullptr);
   EXPECT_TRUE(FAILED(hr));

@@ -1,15 +1,15 @@
 // nestora-tree run as a program on a fixture drive: what it prints and how
 // it ends.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "temp_dir.h"
 
 namespace {
 
@@ -22,35 +22,28 @@ struct Outcome {
 class NestoraTreeTest : public ::testing::Test {
  protected:
   NestoraTreeTest() {
-    char pattern[] = "/tmp/nestora-tree-XXXXXX";
-    tmp_ = mkdtemp(pattern);
-    for (const char* dir : {"c/alpha/inner", "c/beta", "c/.hidden", "home"}) {
-      std::filesystem::create_directories(tmp_ + "/" + dir);
-    }
-    for (const char* file : {"c/top.txt", "c/notes.doc", "c/alpha/a.txt"}) {
-      std::ofstream(tmp_ + "/" + file) << "x";
-    }
+    for (const char* dir : {"c/alpha/inner", "c/beta", "c/.hidden", "home"}) tmp_.MakeDir(dir);
+    for (const char* file : {"c/top.txt", "c/notes.doc", "c/alpha/a.txt"}) tmp_.MakeFile(file);
   }
-  ~NestoraTreeTest() override { std::filesystem::remove_all(tmp_); }
 
   Outcome Run(const std::vector<std::string>& args) const {
-    std::string command = "env NESTORA_DRIVES='C:=" + tmp_ + "/c' HOME='" + tmp_ + "/home' " +
-                          "XDG_CONFIG_HOME= XDG_DATA_HOME= " + NESTORA_TREE;
+    std::string command = "env NESTORA_DRIVES='C:=" + tmp_.Path("c") + "' HOME='" +
+                          tmp_.Path("home") + "' XDG_CONFIG_HOME= XDG_DATA_HOME= " + NESTORA_TREE;
     for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " >'" + tmp_ + "/out' 2>'" + tmp_ + "/err' </dev/null";
+    command += " >'" + tmp_.Path("out") + "' 2>'" + tmp_.Path("err") + "' </dev/null";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("out"), Read("err")};
   }
 
  private:
   std::string Read(const std::string& name) const {
-    std::ifstream in(tmp_ + "/" + name);
+    std::ifstream in(tmp_.Path(name));
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
 
-  std::string tmp_;
+  TempDir tmp_{"nestora-tree"};
 };
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
