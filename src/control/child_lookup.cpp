@@ -41,26 +41,51 @@ TChildIndex::TChildIndex(TTreeNode* parent) : FParent(parent) {
     Entry& e = FEntries[static_cast<std::size_t>(i)];
     e.Node = child;
     e.Hash = HashFirstItem(child->NodeInfo.RelativePidl);
+    e.Shared = false;
+    e.Linked = true;
     std::int32_t* head = BucketOf(e.Hash);
+    for (std::int32_t j = *head; j >= 0; j = FEntries[static_cast<std::size_t>(j)].Next) {
+      Entry& other = FEntries[static_cast<std::size_t>(j)];
+      if (other.Hash == e.Hash) e.Shared = other.Shared = true;
+    }
     e.Next = *head;
     *head = i;
   }
+}
+
+bool TChildIndex::Qualifies(const Entry& e, std::size_t hash, LPCITEMIDLIST pidl) const {
+  return e.Hash == hash && e.Node && !e.Node->NodeInfo.Found &&
+         SameItemAtLevel(0, e.Node->NodeInfo.RelativePidl, pidl);
+}
+
+TShellNode* TChildIndex::Take(std::int32_t index) {
+  Entry& e = FEntries[static_cast<std::size_t>(index)];
+  FLastTaken = index;
+  FCursor = index + 1;
+  e.Node->NodeInfo.Found = true;
+  return e.Node;
 }
 
 TShellNode* TChildIndex::TakeFirst(LPCITEMIDLIST pidl) {
   FLastTaken = -1;
   if (pidl == nullptr) return nullptr;
   const std::size_t hash = HashFirstItem(pidl);
-  // Taken entries leave their bucket, so that items with equal bytes are
-  // each found at once.
+  // No other entry has the hash: the one at the cursor is the only child
+  // that can match. (An entry out of its bucket may hold a deleted node.)
+  if (static_cast<std::size_t>(FCursor) < FEntries.size()) {
+    const Entry& e = FEntries[static_cast<std::size_t>(FCursor)];
+    if (e.Linked && !e.Shared && Qualifies(e, hash, pidl)) return Take(FCursor);
+  }
+  // Entries taken here leave their bucket, so that items with equal bytes
+  // are each found at once; entries taken at the cursor are passed by their
+  // Found mark.
   for (std::int32_t* link = BucketOf(hash); *link >= 0;) {
     Entry& e = FEntries[static_cast<std::size_t>(*link)];
-    TNodeInfo* info = e.Node ? &e.Node->NodeInfo : nullptr;
-    if (e.Hash == hash && info && !info->Found && SameItemAtLevel(0, info->RelativePidl, pidl)) {
-      FLastTaken = *link;
+    if (Qualifies(e, hash, pidl)) {
+      const std::int32_t index = *link;
       *link = e.Next;
-      info->Found = true;
-      return e.Node;
+      e.Linked = false;
+      return Take(index);
     }
     link = &e.Next;
   }
@@ -71,11 +96,12 @@ void TChildIndex::PutBackLast() {
   if (FLastTaken < 0) return;
   const std::int32_t taken = std::exchange(FLastTaken, -1);
   Entry& e = FEntries[static_cast<std::size_t>(taken)];
-  if (!e.Node) return;
+  if (!e.Node || e.Linked) return;
   std::int32_t* link = BucketOf(e.Hash);
   while (*link >= 0 && *link < taken) link = &FEntries[static_cast<std::size_t>(*link)].Next;
   e.Next = *link;
   *link = taken;
+  e.Linked = true;
 }
 
 void TChildIndex::Forget(TTreeNode* child) {

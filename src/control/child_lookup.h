@@ -2,7 +2,8 @@
 // The rule is the linear one: the first child, in order, whose Found is
 // clear and whose relative list begins with the same item, byte for byte.
 // The children are put in buckets by a hash of that item's bytes once per
-// listing, so that a folder of N items is reconciled in O(N).
+// listing, so that a folder of N items is reconciled in O(N); a listing in
+// the children's own order finds each at the entry after the last.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +38,11 @@ class TChildIndex {
     std::size_t Hash;
     TShellNode* Node;   // nullptr once forgotten
     std::int32_t Next;  // the next entry of the bucket, in child order; -1 ends it
+    bool Shared;        // another entry has the same hash
+    bool Linked;        // in its bucket (a quick take leaves it there)
   };
+  TShellNode* Take(std::int32_t index);
+  bool Qualifies(const Entry& e, std::size_t hash, LPCITEMIDLIST pidl) const;
   std::int32_t* BucketOf(std::size_t hash) { return &FBuckets[hash & FMask]; }
   void Link(std::int32_t entry);
 
@@ -46,6 +51,9 @@ class TChildIndex {
   std::vector<std::int32_t> FBuckets;  // first entry of each bucket, -1 for none
   std::size_t FMask = 0;
   std::int32_t FLastTaken = -1;
+  // The entry after the last one taken: a listing in the children's order
+  // finds its next item there, without a look in the buckets.
+  std::int32_t FCursor = 0;
 };
 
 // The hash of the first item of a list (its size field, and the bytes after

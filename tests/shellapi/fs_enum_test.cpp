@@ -115,6 +115,25 @@ TEST_F(FsFolderTest, EntriesComeInTheNameColumnsOrder) {
   EXPECT_EQ(folder->CompareIDs(0, first, items[3].get()), 0);
 }
 
+// A big folder gives its first entry before it is read whole; then every
+// other entry follows once, in the name column's order.
+TEST_F(FsFolderTest, ABigFolderHandsOutEachEntryOnceTheRestInOrder) {
+  constexpr int kFiles = 700;
+  std::vector<std::string> names;
+  for (int i = 0; i < kFiles; ++i) {
+    names.push_back("f" + std::to_string(i));
+    MakeFile(names.back());
+  }
+  auto folder = Folder();
+  const std::vector<std::string> listed = ListNames(folder.Get(), SHCONTF_NONFOLDERS);
+  EXPECT_THAT(listed, UnorderedElementsAreArray(names));
+  std::vector<Pidl> items = List(folder.Get(), SHCONTF_NONFOLDERS);
+  ASSERT_EQ(items.size(), names.size());
+  for (std::size_t i = 2; i < items.size(); ++i) {
+    EXPECT_EQ(folder->CompareIDs(0, items[i - 1].get(), items[i].get()), SHELL_COMPARE_BEFORE);
+  }
+}
+
 TEST_F(FsFolderTest, EmptyFolderListsNothing) {
   auto folder = Folder();
   EXPECT_THAT(ListNames(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN),

@@ -1,7 +1,9 @@
-// Listing: the first question reads the whole folder, and the entries are
-// handed out in the order of the folder's name column (folders first, then
-// names in natural order), the order a tree shows them in: its sort then
-// finds them in place instead of comparing each with many others. readdir's
+// Listing: the entries are handed out in the order of the folder's name
+// column (folders first, then names in natural order), the order a tree
+// shows them in: its sort then finds them in place instead of comparing each
+// with many others. A big folder hands out its first entry before it is read
+// whole (the first of what was read, then the rest in order), so that a look
+// for whether it holds anything stays cheap. readdir's
 // word on an entry's type is taken as it stands; only links, and entries of
 // file systems that do not say, are stated here. The entry's one stat comes
 // with the first question about it.
@@ -9,6 +11,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,22 +88,32 @@ class FsEnum final : public ComObject<IEnumIDList> {
   };
   static constexpr std::uint32_t kNotStated = UINT32_MAX;
 
-  // Reads the rest of the folder and puts it in order. A failure of readdir
-  // comes after the entries read before it.
-  void ReadAll() {
+  // Entries of the kinds asked for that are read before the first is handed
+  // out; a folder with more gives its first entry out of order.
+  static constexpr std::size_t kFirstLook = 256;
+
+  void Restart() {
     names_.clear();
     pending_.clear();
     entries_.clear();
     next_ = 0;
     end_ = S_FALSE;
+    read_all_ = false;
+  }
+
+  // Reads the folder until pending_ holds limit entries or the folder ends. A
+  // failure of readdir comes after the entries read before it.
+  void Read(std::size_t limit) {
+    if (read_all_) return;
     const bool want_folders = (flags_ & SHCONTF_FOLDERS) != 0;
     const bool want_files = (flags_ & SHCONTF_NONFOLDERS) != 0;
     const bool want_hidden = (flags_ & SHCONTF_INCLUDEHIDDEN) != 0;
-    for (;;) {
+    while (pending_.size() < limit) {
       errno = 0;
       const dirent* e = readdir(dir_.get());
       if (e == nullptr) {
         if (errno != 0) end_ = HResultFromErrno(errno);
+        read_all_ = true;
         break;
       }
       if (IsSelfOrParent(e->d_name)) continue;
@@ -129,14 +142,28 @@ class FsEnum final : public ComObject<IEnumIDList> {
       names_ += name;
       pending_.push_back(p);
     }
-    // Only the first entry is found now: a look for whether the folder holds
-    // anything takes one entry and needs no sort.
+  }
+
+  // Only the first entry is found at first: a look for whether the folder
+  // holds anything takes one entry and needs no sort.
+  void ReadFirst() {
+    Restart();
+    Read(kFirstLook);
     const auto first =
         std::min_element(pending_.begin(), pending_.end(),
                          [this](const Pending& a, const Pending& b) { return Before(a, b); });
     if (first != pending_.end()) std::iter_swap(pending_.begin(), first);
-    sorted_ = pending_.size() <= 2;
+    sorted_ = read_all_ && pending_.size() <= 2;
     read_ = true;
+  }
+
+  // Everything after the first entry, read whole and in order.
+  void ReadRest() {
+    Read(SIZE_MAX);
+    folder_->ReserveListing(*listing_, pending_.size(), names_.size());
+    std::sort(pending_.begin() + 1, pending_.end(),
+              [this](const Pending& a, const Pending& b) { return Before(a, b); });
+    sorted_ = true;
   }
 
   // The order of the folder's name column.
@@ -152,15 +179,17 @@ class FsEnum final : public ComObject<IEnumIDList> {
 
   // The next entry: S_OK, S_FALSE at the end, or a failure.
   HRESULT ReadOne(std::string_view* name, bool* folder) {
-    if (!read_) ReadAll();
+    if (!read_) ReadFirst();
+    if (next_ == 1 && !sorted_) ReadRest();
     if (next_ == pending_.size()) {
       if (end_ == S_FALSE) folder_->CompleteListing(*listing_);
       return end_;
     }
-    if (next_ == 1 && !sorted_) {
-      std::sort(pending_.begin() + 1, pending_.end(),
-                [this](const Pending& a, const Pending& b) { return Before(a, b); });
-      sorted_ = true;
+    // Names lie in the order they were read; fetch a later one's bytes now
+    // so that they are at hand when its turn comes.
+    constexpr std::size_t kAhead = 8;
+    if (next_ + kAhead < pending_.size()) {
+      __builtin_prefetch(names_.data() + pending_[next_ + kAhead].offset);
     }
     const Pending& p = pending_[next_++];
     FsFolder::Record record;
@@ -183,7 +212,8 @@ class FsEnum final : public ComObject<IEnumIDList> {
   const std::shared_ptr<const NameSet> hidden_list_;
   const std::shared_ptr<FsFolder::Listing> listing_;
   bool read_ = false;
-  bool sorted_ = false;  // all of pending_; the first is always in place
+  bool read_all_ = false;  // readdir came to the end
+  bool sorted_ = false;    // all of pending_, read whole; the first is always in place
   std::string names_;
   std::vector<Pending> pending_;
   std::vector<FsEntry> entries_;  // of the entries stated while reading

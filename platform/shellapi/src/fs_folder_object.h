@@ -81,6 +81,8 @@ class FsFolder final : public NamespaceFolder {
   // Listings (called by FsEnum).
   std::shared_ptr<Listing> BeginListing(SHCONTF flags, DIR* dir,
                                         std::shared_ptr<const NameSet> hidden_list);
+  // Room for what the listing will add: a big folder's entries move once.
+  void ReserveListing(Listing& listing, std::size_t entries, std::size_t name_bytes);
   void AddToListing(Listing& listing, std::string_view name, const Record& record);
   void CompleteListing(Listing& listing);
   void EndListing(Listing& listing);  // the enumerator is going

@@ -26,6 +26,13 @@ std::shared_ptr<FsFolder::Listing> FsFolder::BeginListing(
   return listing;
 }
 
+void FsFolder::ReserveListing(Listing& listing, std::size_t entries, std::size_t name_bytes) {
+  std::lock_guard lock(mutex_);
+  if (&listing != listing_.get()) return;
+  listing.entries.reserve(entries);
+  listing.names.reserve(name_bytes);
+}
+
 void FsFolder::AddToListing(Listing& listing, std::string_view name, const Record& record) {
   std::lock_guard lock(mutex_);
   if (&listing != listing_.get()) return;  // a newer listing took over

@@ -207,6 +207,57 @@ TEST_F(TreeTest, CustomSortPlacesChildrenAddedAfterAnOrderedRunStably) {
   EXPECT_EQ(Children(root), (Strings{"a1", "a2", "b1", "b2", "b3", "c1", "c2"}));
 }
 
+// Shapes a sort meets: a listing in order with its first item out of place,
+// a refresh's new children after the old ones, both ends reversed, random.
+// Many keys tie, so a merge that takes equal items in the wrong order shows.
+TEST_F(TreeTest, CustomSortMatchesAStableSortWhateverTheShape) {
+  const auto key = [](const std::string& text) { return std::stoi(text) / 4; };
+  std::mt19937 random(11);
+  const auto shaped = [&](int shape) {
+    std::vector<int> v(300);
+    for (int i = 0; i < 300; ++i) v[static_cast<std::size_t>(i)] = i;
+    switch (shape) {
+      case 0:
+        std::swap(v.front(), v[150]);
+        break;
+      case 1: {
+        std::vector<int> added;
+        for (int i = 299; i >= 0; i -= 25) added.push_back(i);
+        std::erase_if(v, [](int i) { return i % 25 == 24; });
+        std::shuffle(added.begin(), added.end(), random);
+        v.insert(v.end(), added.begin(), added.end());
+        break;
+      }
+      case 2:
+        std::shuffle(v.begin(), v.begin() + 5, random);
+        std::rotate(v.begin(), v.begin() + 5, v.end());
+        break;
+      case 3:
+        std::reverse(v.begin(), v.end());
+        break;
+      default:
+        std::shuffle(v.begin(), v.end(), random);
+        break;
+    }
+    return v;
+  };
+  for (int shape = 0; shape < 5; ++shape) {
+    Nodes().Clear();
+    TTreeNode* root = Nodes().Add(nullptr, "root");
+    Strings expected;
+    for (int value : shaped(shape)) {
+      Nodes().AddChild(root, std::to_string(value));
+      expected.push_back(std::to_string(value));
+    }
+    root->CustomSort(
+        [&](TTreeNode* a, TTreeNode* b, std::intptr_t) { return key(a->Text()) - key(b->Text()); },
+        0);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
+    EXPECT_EQ(Children(root), expected) << "shape " << shape;
+  }
+}
+
 TEST_F(TreeTest, CustomSortSurvivesAComparisonThatContradictsItself) {
   TTreeNode* root = Nodes().Add(nullptr, "root");
   for (int i = 0; i < 37; ++i) Nodes().AddChild(root, std::to_string(i));

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include "vcl/peer.h"
 #include "vcl/tree_view.h"
@@ -259,48 +260,64 @@ TRect TTreeNode::DisplayRect(bool textOnly) const {
 
 namespace {
 
-// Merge sort that keeps equal elements in order and stays within bounds
-// whatever the comparison answers.
-void StableSort(std::vector<TTreeNode*>& items,
-                const std::function<bool(TTreeNode*, TTreeNode*)>& before) {
-  std::vector<TTreeNode*> buffer(items.size());
-  for (std::size_t width = 1; width < items.size(); width *= 2) {
-    for (std::size_t lo = 0; lo < items.size(); lo += 2 * width) {
-      const std::size_t mid = std::min(lo + width, items.size());
-      const std::size_t hi = std::min(lo + 2 * width, items.size());
-      std::size_t a = lo, b = mid, out = lo;
-      while (a < mid && b < hi)
-        buffer[out++] = before(items[b], items[a]) ? items[b++] : items[a++];
-      while (a < mid) buffer[out++] = items[a++];
-      while (b < hi) buffer[out++] = items[b++];
+using TBefore = std::function<bool(TTreeNode*, TTreeNode*)>;
+
+// Merges the neighbouring ordered ranges [lo, mid) and [mid, hi) into out,
+// equal items of the first range first. A range much shorter than the other
+// is placed into it by binary searches: a refresh's few new children go into
+// the many old ones that way.
+void MergeRuns(const std::vector<TTreeNode*>& in, std::size_t lo, std::size_t mid, std::size_t hi,
+               std::vector<TTreeNode*>& out, const TBefore& before) {
+  constexpr std::size_t kSearchRatio = 8;
+  const auto at = [&](std::size_t i) { return in.begin() + static_cast<std::ptrdiff_t>(i); };
+  auto to = out.begin() + static_cast<std::ptrdiff_t>(lo);
+  if ((hi - mid) * kSearchRatio < mid - lo) {
+    auto from = at(lo);
+    for (auto b = at(mid); b != at(hi); ++b) {
+      const auto place = std::upper_bound(from, at(mid), *b, before);
+      to = std::copy(from, place, to);
+      *to++ = *b;
+      from = place;
     }
-    items.swap(buffer);
+    std::copy(from, at(mid), to);
+  } else if ((mid - lo) * kSearchRatio < hi - mid) {
+    auto from = at(mid);
+    for (auto a = at(lo); a != at(mid); ++a) {
+      const auto place = std::lower_bound(from, at(hi), *a, before);
+      to = std::copy(from, place, to);
+      *to++ = *a;
+      from = place;
+    }
+    std::copy(from, at(hi), to);
+  } else {
+    std::size_t a = lo, b = mid;
+    while (a < mid && b < hi) *to++ = before(in[b], in[a]) ? in[b++] : in[a++];
+    to = std::copy(at(a), at(mid), to);
+    std::copy(at(b), at(hi), to);
   }
 }
 
-// The same order as StableSort, cheaper when the items begin with a long
-// ordered run (a refresh appends new children to children in order): the
-// rest is sorted on its own and each of its items placed into the run by a
-// binary search, after the run's equal items.
-void SortAfterOrderedPrefix(std::vector<TTreeNode*>& items,
-                            const std::function<bool(TTreeNode*, TTreeNode*)>& before) {
-  std::size_t run = 1;
-  while (run < items.size() && !before(items[run], items[run - 1])) ++run;
-  if (run == items.size()) return;
-  std::vector<TTreeNode*> rest(items.begin() + static_cast<std::ptrdiff_t>(run), items.end());
-  StableSort(rest, before);
-  std::vector<TTreeNode*> merged;
-  merged.reserve(items.size());
-  auto from = items.begin();
-  const auto end = items.begin() + static_cast<std::ptrdiff_t>(run);
-  for (TTreeNode* item : rest) {
-    const auto at = std::upper_bound(from, end, item, before);
-    merged.insert(merged.end(), from, at);
-    merged.push_back(item);
-    from = at;
+// Merge sort over the ordered runs the items already form, which keeps equal
+// items in order and stays within bounds whatever the comparison answers.
+// Children listed in order form one run, and sort at one comparison each.
+void StableSort(std::vector<TTreeNode*>& items, const TBefore& before) {
+  std::vector<std::size_t> starts{0};  // of each run, then the end
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    if (before(items[i], items[i - 1])) starts.push_back(i);
   }
-  merged.insert(merged.end(), from, end);
-  items.swap(merged);
+  starts.push_back(items.size());
+  std::vector<TTreeNode*> buffer(items.size());
+  while (starts.size() > 2) {
+    std::vector<std::size_t> merged{0};
+    for (std::size_t r = 0; r + 1 < starts.size(); r += 2) {
+      const std::size_t lo = starts[r], mid = starts[r + 1];
+      const std::size_t hi = r + 2 < starts.size() ? starts[r + 2] : mid;
+      MergeRuns(items, lo, mid, hi, buffer, before);
+      merged.push_back(hi);
+    }
+    starts.swap(merged);
+    items.swap(buffer);
+  }
 }
 
 }  // namespace
@@ -309,7 +326,7 @@ bool TTreeNode::CustomSort(const TTVCompare& compare, std::intptr_t data, bool r
   TCustomTreeView* view = TreeView();
   if (FChildren.size() > 1) {
     std::vector<TTreeNode*> sorted = FChildren;
-    SortAfterOrderedPrefix(sorted, [&](TTreeNode* a, TTreeNode* b) {
+    StableSort(sorted, [&](TTreeNode* a, TTreeNode* b) {
       return (compare ? compare(a, b, data) : view->Compare(a, b, data)) < 0;
     });
     if (sorted != FChildren) {
