@@ -18,12 +18,17 @@ void MemoryPerNode(int n) {
   TBench bench(n);
   bench.Forget();
   malloc_trim(0);
-  const std::size_t before = mallinfo2().uordblks;
+  // Big blocks are mapped on their own and count apart from the heap's.
+  const auto inUse = [] {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+  };
+  const std::size_t before = inUse();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const long peakBefore = usage.ru_maxrss;
   bench.Expand();
-  const std::size_t after = mallinfo2().uordblks;
+  const std::size_t after = inUse();
   getrusage(RUSAGE_SELF, &usage);
   Check(bench.Count(), n, "memory");
   std::printf("memory N=%d: %.0f bytes per node held, %.0f bytes per node peak resident\n", n,
