@@ -32,7 +32,8 @@ class FsEnum final : public ComObject<IEnumIDList> {
         dir_(std::move(dir)),
         flags_(flags),
         hidden_list_(std::move(hidden_list)),
-        listing_(folder_->BeginListing(flags, dir_.get(), hidden_list_)) {}
+        names_(std::make_shared<std::string>()),
+        listing_(folder_->BeginListing(flags, dir_.get(), hidden_list_, names_)) {}
 
   ~FsEnum() override { folder_->EndListing(*listing_); }
 
@@ -92,8 +93,8 @@ class FsEnum final : public ComObject<IEnumIDList> {
   // out; a folder with more gives its first entry out of order.
   static constexpr std::size_t kFirstLook = 256;
 
+  // The names read before stay: the folder's listing may name them.
   void Restart() {
-    names_.clear();
     pending_.clear();
     entries_.clear();
     next_ = 0;
@@ -108,6 +109,8 @@ class FsEnum final : public ComObject<IEnumIDList> {
     const bool want_folders = (flags_ & SHCONTF_FOLDERS) != 0;
     const bool want_files = (flags_ & SHCONTF_NONFOLDERS) != 0;
     const bool want_hidden = (flags_ & SHCONTF_INCLUDEHIDDEN) != 0;
+    std::string& names = *names_;
+    std::lock_guard lock(folder_->mutex_);  // the listing shares the names
     while (pending_.size() < limit) {
       errno = 0;
       const dirent* e = readdir(dir_.get());
@@ -121,7 +124,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
       const bool hidden = IsDotName(name) || (!hidden_list_->empty() && hidden_list_->count(name));
       if (hidden && !want_hidden) continue;
       Pending p{MakeNaturalKey(name),
-                static_cast<std::uint32_t>(names_.size()),
+                static_cast<std::uint32_t>(names.size()),
                 static_cast<std::uint32_t>(name.size()),
                 kNotStated,
                 false,
@@ -139,7 +142,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
         }
       }
       if (!(p.is_dir ? want_folders : want_files)) continue;
-      names_ += name;
+      names += name;
       pending_.push_back(p);
     }
   }
@@ -160,7 +163,11 @@ class FsEnum final : public ComObject<IEnumIDList> {
   // Everything after the first entry, read whole and in order.
   void ReadRest() {
     Read(SIZE_MAX);
-    folder_->ReserveListing(*listing_, pending_.size(), names_.size());
+    {
+      std::lock_guard lock(folder_->mutex_);
+      names_->shrink_to_fit();  // the folder keeps them until its next listing
+    }
+    folder_->ReserveListing(*listing_, pending_.size());
     std::sort(pending_.begin() + 1, pending_.end(),
               [this](const Pending& a, const Pending& b) { return Before(a, b); });
     sorted_ = true;
@@ -174,7 +181,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
   }
 
   std::string_view NameOf(const Pending& p) const {
-    return std::string_view(names_).substr(p.offset, p.length);
+    return std::string_view(*names_).substr(p.offset, p.length);
   }
 
   // The next entry: S_OK, S_FALSE at the end, or a failure.
@@ -189,7 +196,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
     // so that they are at hand when its turn comes.
     constexpr std::size_t kAhead = 8;
     if (next_ + kAhead < pending_.size()) {
-      __builtin_prefetch(names_.data() + pending_[next_ + kAhead].offset);
+      __builtin_prefetch(names_->data() + pending_[next_ + kAhead].offset);
     }
     const Pending& p = pending_[next_++];
     FsFolder::Record record;
@@ -202,7 +209,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
     }
     *name = NameOf(p);
     *folder = p.is_dir;
-    folder_->AddToListing(*listing_, *name, record);
+    folder_->AddToListing(*listing_, p.offset, p.length, record);
     return S_OK;
   }
 
@@ -210,11 +217,11 @@ class FsEnum final : public ComObject<IEnumIDList> {
   const DirPtr dir_;
   const SHCONTF flags_;
   const std::shared_ptr<const NameSet> hidden_list_;
+  const std::shared_ptr<std::string> names_;  // as read, shared with the folder's listing
   const std::shared_ptr<FsFolder::Listing> listing_;
   bool read_ = false;
   bool read_all_ = false;  // readdir came to the end
   bool sorted_ = false;    // all of pending_, read whole; the first is always in place
-  std::string names_;
   std::vector<Pending> pending_;
   std::vector<FsEntry> entries_;  // of the entries stated while reading
   std::size_t next_ = 0;

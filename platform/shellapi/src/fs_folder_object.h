@@ -62,7 +62,9 @@ class FsFolder final : public NamespaceFolder {
     };
     std::uint32_t number = 0;
     SHCONTF flags = 0;
-    std::string names;
+    // The enumerator's names as it read them; it only appends, holding the
+    // folder's mutex.
+    std::shared_ptr<const std::string> names;
     std::vector<Entry> entries;
     std::size_t indexed = 0;  // entries already in the map
     bool complete = false;    // readdir came to the end
@@ -80,10 +82,13 @@ class FsFolder final : public NamespaceFolder {
 
   // Listings (called by FsEnum).
   std::shared_ptr<Listing> BeginListing(SHCONTF flags, DIR* dir,
-                                        std::shared_ptr<const NameSet> hidden_list);
+                                        std::shared_ptr<const NameSet> hidden_list,
+                                        std::shared_ptr<const std::string> names);
   // Room for what the listing will add: a big folder's entries move once.
-  void ReserveListing(Listing& listing, std::size_t entries, std::size_t name_bytes);
-  void AddToListing(Listing& listing, std::string_view name, const Record& record);
+  void ReserveListing(Listing& listing, std::size_t entries);
+  // The entry whose name lies at offset in the listing's names.
+  void AddToListing(Listing& listing, std::uint32_t offset, std::uint32_t length,
+                    const Record& record);
   void CompleteListing(Listing& listing);
   void EndListing(Listing& listing);  // the enumerator is going
 

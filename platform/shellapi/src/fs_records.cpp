@@ -13,32 +13,31 @@
 namespace shellns {
 
 std::shared_ptr<FsFolder::Listing> FsFolder::BeginListing(
-    SHCONTF flags, DIR* dir, std::shared_ptr<const NameSet> hidden_list) {
+    SHCONTF flags, DIR* dir, std::shared_ptr<const NameSet> hidden_list,
+    std::shared_ptr<const std::string> names) {
   std::lock_guard lock(mutex_);
   RetireListingLocked();
   auto listing = std::make_shared<Listing>();
   listing->number = ++listings_;
   listing->flags = flags;
   listing->dir = dir;
+  listing->names = std::move(names);
   listing_ = listing;
   context_ = nullptr;  // rights may have changed since
   hidden_list_ = std::move(hidden_list);
   return listing;
 }
 
-void FsFolder::ReserveListing(Listing& listing, std::size_t entries, std::size_t name_bytes) {
+void FsFolder::ReserveListing(Listing& listing, std::size_t entries) {
   std::lock_guard lock(mutex_);
-  if (&listing != listing_.get()) return;
-  listing.entries.reserve(entries);
-  listing.names.reserve(name_bytes);
+  if (&listing == listing_.get()) listing.entries.reserve(entries);
 }
 
-void FsFolder::AddToListing(Listing& listing, std::string_view name, const Record& record) {
+void FsFolder::AddToListing(Listing& listing, std::uint32_t offset, std::uint32_t length,
+                            const Record& record) {
   std::lock_guard lock(mutex_);
   if (&listing != listing_.get()) return;  // a newer listing took over
-  listing.entries.push_back({static_cast<std::uint32_t>(listing.names.size()),
-                             static_cast<std::uint32_t>(name.size()), record});
-  listing.names += name;
+  listing.entries.push_back({offset, length, record});
 }
 
 void FsFolder::CompleteListing(Listing& listing) {
@@ -54,7 +53,7 @@ void FsFolder::EndListing(Listing& listing) {
 FsFolder::Record* FsFolder::FindLocked(std::string_view name) {
   if (listing_ && listing_->indexed < listing_->entries.size()) {
     Listing::Entry& newest = listing_->entries.back();
-    if (std::string_view(listing_->names).substr(newest.offset, newest.length) == name) {
+    if (std::string_view(*listing_->names).substr(newest.offset, newest.length) == name) {
       return &newest.record;
     }
   }
@@ -77,7 +76,7 @@ void FsFolder::RetireListingLocked() {
   }
   l.pruned = true;
   l.entries = {};
-  l.names = {};
+  l.names = nullptr;
   l.indexed = 0;
 }
 
@@ -90,7 +89,7 @@ bool FsFolder::LookedFor(const Listing& l, const Record& r) {
 void FsFolder::IndexLocked() {
   if (!listing_) return;
   Listing& l = *listing_;
-  const std::string_view names(l.names);
+  const std::string_view names = l.names ? std::string_view(*l.names) : std::string_view();
   for (; l.indexed < l.entries.size(); ++l.indexed) {
     const Listing::Entry& e = l.entries[l.indexed];
     records_.insert_or_assign(std::string(names.substr(e.offset, e.length)), e.record);
@@ -103,7 +102,7 @@ void FsFolder::IndexLocked() {
   }
   l.pruned = true;
   l.entries = {};  // all in the map now
-  l.names = {};
+  l.names = nullptr;
   l.indexed = 0;
 }
 

@@ -37,18 +37,19 @@ TTreeNode* TTreeNode::GetPrevChild(TTreeNode* child) const {
 }
 
 int TTreeNode::Index() const {
-  if (FParent && static_cast<std::size_t>(FIndex) >= FParent->FIndexedChildren) {
+  if (FParent && FIndex >= FParent->FIndexedChildren) {
     auto& siblings = FParent->FChildren;
-    for (std::size_t i = FParent->FIndexedChildren; i < siblings.size(); ++i) {
-      siblings[i]->FIndex = static_cast<int>(i);
+    const int count = static_cast<int>(siblings.size());
+    for (int i = FParent->FIndexedChildren; i < count; ++i) {
+      siblings[static_cast<std::size_t>(i)]->FIndex = i;
     }
-    FParent->FIndexedChildren = siblings.size();
+    FParent->FIndexedChildren = count;
   }
   return FIndex;
 }
 
 void TTreeNode::ChildrenMoved(std::size_t first) const {
-  FIndexedChildren = std::min(FIndexedChildren, first);
+  FIndexedChildren = std::min(FIndexedChildren, static_cast<int>(first));
 }
 
 TTreeNode* TTreeNode::getNextSibling() const {

@@ -37,8 +37,8 @@ TTreeNode* TTreeNodes::InternalAdd(TTreeNode* parent, int index, const std::stri
   siblings.insert(siblings.begin() + index, made.release());
   node->FParent = parent;
   node->FIndex = index;
-  if (appended && parent->FIndexedChildren + 1 == siblings.size()) {
-    parent->FIndexedChildren = siblings.size();
+  if (appended && static_cast<std::size_t>(parent->FIndexedChildren) + 1 == siblings.size()) {
+    parent->FIndexedChildren = static_cast<int>(siblings.size());
   } else {
     parent->ChildrenMoved(static_cast<std::size_t>(index));
   }

@@ -129,7 +129,7 @@ class TTreeNode {
   TTreeNode* FParent = nullptr;  // the collection's hidden root for top-level nodes
   std::vector<TTreeNode*> FChildren;
   mutable int FIndex = 0;
-  mutable std::size_t FIndexedChildren = 0;  // children below this have their index right
+  mutable int FIndexedChildren = 0;  // children below this have their index right
   std::string FText;
   int FImageIndex = -1;
   int FSelectedIndex = -1;
