@@ -12,28 +12,46 @@
 
 namespace {
 
+// Bytes the heap holds now; big blocks are mapped on their own and count
+// apart from the heap's.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// The tree view's own share: bytes a plain tree view holds for as many nodes
+// with the same texts.
+double PlainTreeBytesPerNode(const TTreeNode* node) {
+  auto* plain = new TCustomTreeView(nullptr);
+  TTreeNode* parent = plain->Items()->AddChild(nullptr, node->Text());
+  malloc_trim(0);
+  const std::size_t before = HeapInUse();
+  for (int i = 0; i < node->Count(); ++i) plain->Items()->AddChild(parent, node->Item(i)->Text());
+  const double bytes = static_cast<double>(HeapInUse() - before) / node->Count();
+  delete plain;
+  return bytes;
+}
+
 // Bytes the heap holds, and the process's peak resident size, per node of
-// one expansion.
+// one expansion, and what of it is beyond the tree view's own nodes.
 void MemoryPerNode(int n) {
   TBench bench(n);
   bench.Forget();
   malloc_trim(0);
-  // Big blocks are mapped on their own and count apart from the heap's.
-  const auto inUse = [] {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-  };
-  const std::size_t before = inUse();
+  const std::size_t before = HeapInUse();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const long peakBefore = usage.ru_maxrss;
   bench.Expand();
-  const std::size_t after = inUse();
+  const double held = static_cast<double>(HeapInUse() - before) / n;
   getrusage(RUSAGE_SELF, &usage);
+  const double peak = static_cast<double>(usage.ru_maxrss - peakBefore) * 1024.0 / n;
   Check(bench.Count(), n, "memory");
-  std::printf("memory N=%d: %.0f bytes per node held, %.0f bytes per node peak resident\n", n,
-              static_cast<double>(after - before) / n,
-              static_cast<double>(usage.ru_maxrss - peakBefore) * 1024.0 / n);
+  const double own = PlainTreeBytesPerNode(bench.Node());
+  std::printf(
+      "memory N=%d: %.0f bytes per node held (%.0f beyond the tree view's own %.0f), "
+      "%.0f bytes per node peak resident (%.0f beyond)\n",
+      n, held, held - own, own, peak, peak - own);
   std::fflush(stdout);
 }
 

@@ -29,6 +29,7 @@ class TBench {
   int Count() const;
   const std::string& Folder() const { return FBig; }
   TNestora* Tree() const { return FTree; }
+  TTreeNode* Node() const { return FNode; }
 
   // The folder's node collapsed and without children, as before its first
   // expansion.
