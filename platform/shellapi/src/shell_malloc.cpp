@@ -1,9 +1,11 @@
 // The shell allocator. It knows each of its blocks by address, so DidAlloc
-// never has to guess from the memory around a pointer.
+// never has to guess from the memory around a pointer and Free never hands
+// a foreign one to free().
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
-#include <unordered_map>
 
+#include "block_table.h"
 #include "shell_allocator.h"
 #include "shellapi/shell.h"
 
@@ -27,10 +29,15 @@ class ShellMalloc final : public IMalloc {
   void* Alloc(std::size_t cb) override {
     void* p = std::malloc(cb == 0 ? 1 : cb);
     if (p == nullptr) return nullptr;
-    std::lock_guard lock(mutex_);
-    blocks_.emplace(p, cb);
-    bytes_ += cb;
-    return p;
+    {
+      std::lock_guard lock(mutex_);
+      if (blocks_.Insert(p, cb)) {
+        bytes_ += cb;
+        return p;
+      }
+    }
+    std::free(p);  // no room to record it: as good as out of memory
+    return nullptr;
   }
 
   void* Realloc(void* pv, std::size_t cb) override {
@@ -40,43 +47,40 @@ class ShellMalloc final : public IMalloc {
       return nullptr;
     }
     std::lock_guard lock(mutex_);
-    auto it = blocks_.find(pv);
-    if (it == blocks_.end()) return nullptr;
+    const auto size = blocks_.Find(pv);
+    if (!size) return nullptr;
+    const auto address = reinterpret_cast<std::uintptr_t>(pv);
     void* p = std::realloc(pv, cb);
     if (p == nullptr) return nullptr;
-    bytes_ = bytes_ - it->second + cb;
-    blocks_.erase(it);
-    blocks_.emplace(p, cb);
+    bytes_ = bytes_ - *size + cb;
+    blocks_.Replace(address, p, cb);
     return p;
   }
 
   void Free(void* pv) override {
-    if (pv == nullptr) return;
     {
       std::lock_guard lock(mutex_);
-      auto it = blocks_.find(pv);
-      if (it == blocks_.end()) return;  // not ours: never hand it to free()
-      bytes_ -= it->second;
-      blocks_.erase(it);
+      const auto size = blocks_.Erase(pv);
+      if (!size) return;  // not ours (or nullptr): never hand it to free()
+      bytes_ -= *size;
     }
     std::free(pv);
   }
 
   std::size_t GetSize(void* pv) override {
     std::lock_guard lock(mutex_);
-    auto it = blocks_.find(pv);
-    return it == blocks_.end() ? static_cast<std::size_t>(-1) : it->second;
+    return blocks_.Find(pv).value_or(static_cast<std::size_t>(-1));
   }
 
   int DidAlloc(void* pv) override {
     if (pv == nullptr) return -1;
     std::lock_guard lock(mutex_);
-    return blocks_.count(pv) != 0 ? 1 : 0;
+    return blocks_.Find(pv) ? 1 : 0;
   }
 
   std::size_t LiveBlocks() {
     std::lock_guard lock(mutex_);
-    return blocks_.size();
+    return blocks_.Count();
   }
   std::size_t LiveBytes() {
     std::lock_guard lock(mutex_);
@@ -85,7 +89,7 @@ class ShellMalloc final : public IMalloc {
 
  private:
   std::mutex mutex_;
-  std::unordered_map<void*, std::size_t> blocks_;
+  shellns::BlockTable blocks_;
   std::size_t bytes_ = 0;
 };
 
