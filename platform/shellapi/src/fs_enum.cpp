@@ -3,10 +3,10 @@
 // shows them in: its sort then finds them in place instead of comparing each
 // with many others. A big folder hands out its first entry before it is read
 // whole (the first of what was read, then the rest in order), so that a look
-// for whether it holds anything stays cheap. readdir's
-// word on an entry's type is taken as it stands; only links, and entries of
-// file systems that do not say, are stated here. The entry's one stat comes
-// with the first question about it.
+// for whether it holds anything stays cheap. readdir's word on an entry's
+// type is taken as it stands; only links, and entries of file systems that
+// do not say, are stated here. The entry's one stat comes with the first
+// question about it.
 #include <dirent.h>
 #include <fcntl.h>
 
