@@ -268,8 +268,8 @@ TEST_F(FsFolderTest, IconsComeFromNamesAndKinds) {
   for (const auto& c : cases) {
     Pidl p = Parse(folder.Get(), c.name);
     ASSERT_TRUE(p.get());
-    EXPECT_EQ(folder->IconName(p.get(), false), c.closed);
-    EXPECT_EQ(folder->IconName(p.get(), true), c.open);
+    EXPECT_STREQ(folder->IconName(p.get(), false), c.closed);
+    EXPECT_STREQ(folder->IconName(p.get(), true), c.open);
   }
 }
 

@@ -20,6 +20,13 @@ namespace {
 constexpr int kDriveRank = 0;
 constexpr int kUnknownRank = 1 << 20;
 
+// The drive an item names, in the map; nullptr for others.
+const Drive* DriveOfItem(const DriveMap& drives, LPCITEMIDLIST item) {
+  const std::string_view data = ItemData(item);
+  if (data.size() != 2 || static_cast<BYTE>(data[0]) != kDriveItem) return nullptr;
+  return FindDrive(drives, data[1]);
+}
+
 std::string DriveRootName(char letter) { return {letter, ':', '\\'}; }
 
 std::string DriveLabel(const Drive& drive) {
@@ -40,16 +47,12 @@ class ComputerFolder final : public VirtualFolder {
   HRESULT BindItem(LPCITEMIDLIST item, ComPtr<NamespaceFolder>* folder) override;
   HRESULT ItemName(LPCITEMIDLIST item, SHGDNF flags, std::string* name) override;
   HRESULT ItemAttributes(LPCITEMIDLIST item, bool validate, SFGAOF* attrs) override;
-  std::string ItemIconName(LPCITEMIDLIST item, bool open) override;
+  const char* ItemIconName(LPCITEMIDLIST item, bool open) override;
   int ItemRank(LPCITEMIDLIST item) override;
 
  private:
   // The drive an item names, in the map as it is now; nullptr for others.
-  const Drive* DriveOf(LPCITEMIDLIST item) const {
-    const std::string_view data = ItemData(item);
-    if (data.size() != 2 || static_cast<BYTE>(data[0]) != kDriveItem) return nullptr;
-    return FindDrive(*drives_, data[1]);
-  }
+  const Drive* DriveOf(LPCITEMIDLIST item) const { return DriveOfItem(*drives_, item); }
   const SpecialItem* SpecialOf(LPCITEMIDLIST item, int* index = nullptr) const {
     return KindOf(item) == kDriveItem
                ? nullptr
@@ -156,13 +159,13 @@ HRESULT ComputerFolder::ItemAttributes(LPCITEMIDLIST item, bool validate, SFGAOF
   return S_OK;
 }
 
-std::string ComputerFolder::ItemIconName(LPCITEMIDLIST item, bool open) {
+const char* ComputerFolder::ItemIconName(LPCITEMIDLIST item, bool open) {
   if (IsEmptyList(item)) return ComputerItem().IconName(open);
   if (const Drive* drive = DriveOf(item)) {
     return drive->removable ? "drive-removable-media" : "drive-harddisk";
   }
   if (const SpecialItem* special = SpecialOf(item)) return special->IconName(open);
-  return {};
+  return nullptr;
 }
 
 int ComputerFolder::ItemRank(LPCITEMIDLIST item) {
@@ -175,6 +178,15 @@ int ComputerFolder::ItemRank(LPCITEMIDLIST item) {
 
 ComPtr<NamespaceFolder> CreateComputerFolder() {
   return ComPtr<NamespaceFolder>::Adopt(new ComputerFolder);
+}
+
+const char* ComputerListIconName(LPCITEMIDLIST items, bool open) {
+  // Below a drive the folder would bind a new file-system folder, whose
+  // answer needs no folder at all.
+  if (!IsSingleItem(items) && !IsEmptyList(items) && DriveOfItem(*Drives(), items) != nullptr) {
+    return FsListIconName(NextItem(items), open);
+  }
+  return CreateComputerFolder()->IconName(items, open);
 }
 
 }  // namespace shellns

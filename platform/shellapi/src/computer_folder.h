@@ -8,4 +8,8 @@ namespace shellns {
 
 ComPtr<NamespaceFolder> CreateComputerFolder();
 
+// What the folder's IconName answers for the list, without making the
+// folders on the way to a file-system item.
+const char* ComputerListIconName(LPCITEMIDLIST items, bool open);
+
 }  // namespace shellns

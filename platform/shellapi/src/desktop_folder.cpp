@@ -39,7 +39,7 @@ class DesktopFolder final : public VirtualFolder {
   HRESULT BindItem(LPCITEMIDLIST item, ComPtr<NamespaceFolder>* folder) override;
   HRESULT ItemName(LPCITEMIDLIST item, SHGDNF flags, std::string* name) override;
   HRESULT ItemAttributes(LPCITEMIDLIST item, bool validate, SFGAOF* attrs) override;
-  std::string ItemIconName(LPCITEMIDLIST item, bool open) override;
+  const char* ItemIconName(LPCITEMIDLIST item, bool open) override;
   int ItemRank(LPCITEMIDLIST item) override;
 
  private:
@@ -146,10 +146,10 @@ HRESULT DesktopFolder::ItemAttributes(LPCITEMIDLIST item, bool validate, SFGAOF*
   return S_OK;
 }
 
-std::string DesktopFolder::ItemIconName(LPCITEMIDLIST item, bool open) {
+const char* DesktopFolder::ItemIconName(LPCITEMIDLIST item, bool open) {
   if (IsEmptyList(item)) return "user-desktop";
   const SpecialItem* special = SpecialOf(item);
-  return special != nullptr ? special->IconName(open) : std::string();
+  return special != nullptr ? special->IconName(open) : nullptr;
 }
 
 int DesktopFolder::ItemRank(LPCITEMIDLIST item) {
@@ -164,6 +164,14 @@ int DesktopFolder::ItemRank(LPCITEMIDLIST item) {
 
 ComPtr<NamespaceFolder> CreateDesktopFolder() {
   return ComPtr<NamespaceFolder>::Adopt(new DesktopFolder);
+}
+
+const char* DesktopListIconName(LPCITEMIDLIST pidl, bool open) {
+  // Computer's item binds a new Computer folder: ask it without one.
+  if (KindOf(pidl) == kComputerItem && !IsSingleItem(pidl)) {
+    return ComputerListIconName(NextItem(pidl), open);
+  }
+  return CreateDesktopFolder()->IconName(pidl, open);
 }
 
 }  // namespace shellns

@@ -9,4 +9,8 @@ namespace shellns {
 
 ComPtr<NamespaceFolder> CreateDesktopFolder();
 
+// What the desktop's IconName answers for an absolute list, without making
+// the folders on the way to an item below Computer.
+const char* DesktopListIconName(LPCITEMIDLIST pidl, bool open);
+
 }  // namespace shellns

@@ -45,7 +45,7 @@ class Documents final : public SpecialItem {
     }
     return attrs;
   }
-  std::string IconName(bool) const override { return "folder-documents"; }
+  const char* IconName(bool) const override { return "folder-documents"; }
   HRESULT Bind(ComPtr<NamespaceFolder>* folder) const override {
     auto place = Locate();
     if (!place) return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);

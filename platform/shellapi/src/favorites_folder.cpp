@@ -28,7 +28,7 @@ class FavoritesFolder final : public SourceFolder<Bookmark> {
   SFGAOF EntryAttributes(const Bookmark& bookmark) override {
     return SFGAO_LINK | TargetAttributes(bookmark.path);
   }
-  std::string EntryIcon(const Bookmark& bookmark, bool open) override {
+  const char* EntryIcon(const Bookmark& bookmark, bool open) override {
     return TargetIcon(bookmark.path, true, open);
   }
 

@@ -27,8 +27,9 @@ class NamespaceFolder : public ComObject<IShellFolder> {
     return ComObject<IShellFolder>::QueryInterface(riid, ppv);
   }
 
-  // The freedesktop icon name of one child item, closed or open.
-  virtual std::string IconName(LPCITEMIDLIST child, bool open) = 0;
+  // The freedesktop icon name of one child item, closed or open; nullptr for
+  // none. Static text or a kept name (icon_names.h), never freed.
+  virtual const char* IconName(LPCITEMIDLIST child, bool open) = 0;
 
  protected:
   // GetAttributesOf's answer: of the attributes asked for, those every item

@@ -76,28 +76,32 @@ HRESULT FsFolder::GetUIObjectOf(HWND, UINT, LPCITEMIDLIST*, REFIID, UINT*, void*
   return E_NOTIMPL;
 }
 
-std::string FsFolder::IconName(LPCITEMIDLIST child, bool open) {
-  if (!IsSingleItem(child)) {
-    // The folder of a deeper item would be a new one that knows none of its
-    // entries, so the last item's bytes decide without it.
-    LPCITEMIDLIST last = child;
-    for (; !IsSingleItem(last); last = NextItem(last)) {
-      if (!IsFsItem(last)) return kBrokenLinkIcon;
-    }
-    if (!IsFsItem(last)) return kBrokenLinkIcon;
-    if (KindOf(last) == kFsFolderItem) return open ? "folder-open" : "folder";
-    return IconNameForFile(RawFsItemName(last));
-  }
-  if (KindOf(child) == kFsFolderItem) return open ? "folder-open" : "folder";
-  const std::string_view name = FsItemName(child);
-  {
+const char* FsFolder::IconName(LPCITEMIDLIST child, bool open) {
+  if (IsSingleItem(child) && KindOf(child) != kFsFolderItem) {
     std::lock_guard lock(mutex_);
     // Links are stated while listing, so a broken one is known without a look.
-    if (const Record* r = FindLocked(name); r != nullptr && r->stated && r->entry.broken) {
+    if (const Record* r = FindLocked(FsItemName(child));
+        r != nullptr && r->stated && r->entry.broken) {
       return kBrokenLinkIcon;
     }
   }
-  return IconNameForFile(name);
+  return FsListIconName(child, open);
+}
+
+const char* FsListIconName(LPCITEMIDLIST items, bool open) {
+  if (IsSingleItem(items)) {
+    if (KindOf(items) == kFsFolderItem) return open ? "folder-open" : "folder";
+    return IconNameForFile(FsItemName(items));
+  }
+  // The folder of a deeper item would be a new one that knows none of its
+  // entries, so the last item's bytes decide without it.
+  LPCITEMIDLIST last = items;
+  for (; !IsSingleItem(last); last = NextItem(last)) {
+    if (!IsFsItem(last)) return kBrokenLinkIcon;
+  }
+  if (!IsFsItem(last)) return kBrokenLinkIcon;
+  if (KindOf(last) == kFsFolderItem) return open ? "folder-open" : "folder";
+  return IconNameForFile(RawFsItemName(last));
 }
 
 }  // namespace shellns

@@ -35,7 +35,7 @@ class FsFolder final : public NamespaceFolder {
   HRESULT GetDisplayNameOf(LPCITEMIDLIST pidl, SHGDNF uFlags, STRRET* pName) override;
   HRESULT SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName, SHGDNF uFlags,
                     LPITEMIDLIST* ppidlOut) override;
-  std::string IconName(LPCITEMIDLIST child, bool open) override;
+  const char* IconName(LPCITEMIDLIST child, bool open) override;
 
  private:
   friend class FsEnum;

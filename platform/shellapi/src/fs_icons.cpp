@@ -5,6 +5,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "icon_names.h"
+
 namespace shellns {
 namespace {
 
@@ -16,19 +18,27 @@ std::string_view TypeKey(std::string_view name) {
 }
 
 struct TypeInfo {
-  std::string icon;
-  std::string description;  // empty until asked for
+  const char* icon = nullptr;  // kept (icon_names.h); null until asked for
+  std::string description;     // empty until asked for
 };
 
 // A cache that forgets everything once it grows past kMaxTypeKeys, which only
-// folders of oddly named files reach.
+// folders of oddly named files reach. The icon names it hands out outlive it.
 constexpr std::size_t kMaxTypeKeys = 4096;
 
 class TypeCache {
  public:
-  std::string Icon(std::string_view name) {
+  const char* Icon(std::string_view name) {
     std::lock_guard lock(mutex_);
-    return Find(name).icon;
+    TypeInfo& info = Find(name);
+    if (info.icon == nullptr) {
+      gchar* type = Guess(name);
+      gchar* icon = g_content_type_get_generic_icon_name(type);
+      info.icon = KeptIconName(icon != nullptr ? icon : "text-x-generic");
+      g_free(icon);
+      g_free(type);
+    }
+    return info.icon;
   }
   std::string Description(std::string_view name) {
     std::lock_guard lock(mutex_);
@@ -44,26 +54,25 @@ class TypeCache {
   }
 
  private:
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
   static gchar* Guess(std::string_view name) {
     const std::string z(name);
     return g_content_type_guess(z.c_str(), nullptr, 0, nullptr);
   }
 
   TypeInfo& Find(std::string_view name) {
-    const std::string key(TypeKey(name));
+    const std::string_view key = TypeKey(name);
     if (auto it = map_.find(key); it != map_.end()) return it->second;
     if (map_.size() >= kMaxTypeKeys) map_.clear();
-    TypeInfo info;
-    gchar* type = Guess(name);
-    gchar* icon = g_content_type_get_generic_icon_name(type);
-    info.icon = icon != nullptr ? icon : "text-x-generic";
-    g_free(icon);
-    g_free(type);
-    return map_.emplace(key, std::move(info)).first->second;
+    return map_.emplace(std::string(key), TypeInfo{}).first->second;
   }
 
   std::mutex mutex_;
-  std::unordered_map<std::string, TypeInfo> map_;
+  std::unordered_map<std::string, TypeInfo, KeyHash, std::equal_to<>> map_;
 };
 
 TypeCache& Cache() {
@@ -73,7 +82,7 @@ TypeCache& Cache() {
 
 }  // namespace
 
-std::string IconNameForFile(std::string_view name) { return Cache().Icon(name); }
+const char* IconNameForFile(std::string_view name) { return Cache().Icon(name); }
 std::string TypeNameForFile(std::string_view name) { return Cache().Description(name); }
 
 }  // namespace shellns

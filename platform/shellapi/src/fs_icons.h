@@ -9,8 +9,9 @@ namespace shellns {
 
 inline constexpr const char* kBrokenLinkIcon = "text-x-generic";
 
-// The freedesktop icon name of a file's type.
-std::string IconNameForFile(std::string_view name);
+// The freedesktop icon name of a file's type; kept for the process's life
+// (icon_names.h).
+const char* IconNameForFile(std::string_view name);
 // The description of a file's type ("PNG image"), by which files sort by type.
 std::string TypeNameForFile(std::string_view name);
 

@@ -56,12 +56,12 @@ SFGAOF TargetAttributes(const std::string& host_path) {
   return attrs & kPassedOn;
 }
 
-std::string TargetIcon(const std::string& host_path, bool is_folder, bool open) {
+const char* TargetIcon(const std::string& host_path, bool is_folder, bool open) {
   const auto [parent, name] = Split(host_path);
   if (name.empty()) return open ? "folder-open" : "folder";
   LPITEMIDLIST item = MakeFsItem(name, is_folder);
-  if (item == nullptr) return {};
-  std::string icon = TargetFolder(parent)->IconName(item, open);
+  if (item == nullptr) return nullptr;
+  const char* icon = TargetFolder(parent)->IconName(item, open);
   FreeItems(item);
   return icon;
 }

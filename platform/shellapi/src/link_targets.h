@@ -27,7 +27,7 @@ HRESULT BindTarget(const std::string& host_path, ComPtr<NamespaceFolder>* folder
 SFGAOF TargetAttributes(const std::string& host_path);
 
 // The icon the target's own folder gives it.
-std::string TargetIcon(const std::string& host_path, bool is_folder, bool open);
+const char* TargetIcon(const std::string& host_path, bool is_folder, bool open);
 
 // The SHGDN_FORPARSING name of an item standing for host_path: the path's
 // Windows spelling, else (outside every drive) its last part below the

@@ -31,7 +31,7 @@ class NetworkFolder final : public SourceFolder<NetworkShare> {
     return TargetParsingName(share.path, flags, kNetworkParsingName);
   }
   SFGAOF EntryAttributes(const NetworkShare&) override { return SFGAO_FOLDER | SFGAO_HASSUBFOLDER; }
-  std::string EntryIcon(const NetworkShare&, bool) override { return "folder-remote"; }
+  const char* EntryIcon(const NetworkShare&, bool) override { return "folder-remote"; }
 
   int CompareEntries(LPARAM, const NetworkShare* a, const NetworkShare* b) override {
     if (a == nullptr || b == nullptr) return Order(a == nullptr, b == nullptr);

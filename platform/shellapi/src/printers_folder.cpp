@@ -30,7 +30,7 @@ class PrintersFolder final : public SourceFolder<PrinterEntry> {
     return std::string(kPrintersParsingName) + "\\" + FullName(printer);
   }
   SFGAOF EntryAttributes(const PrinterEntry&) override { return 0; }
-  std::string EntryIcon(const PrinterEntry&, bool) override { return "printer"; }
+  const char* EntryIcon(const PrinterEntry&, bool) override { return "printer"; }
 
   // The default destination first, then by name.
   int CompareEntries(LPARAM, const PrinterEntry* a, const PrinterEntry* b) override {

@@ -6,7 +6,6 @@
 #include "item_lists.h"
 #include "namespaces.h"
 #include "shell_text.h"
-#include "shellapi/image_list.h"
 #include "special_folders.h"
 #include "virtual_folder.h"
 
@@ -48,10 +47,7 @@ class RealNamespaceProvider final : public INamespaceProvider {
   }
 
   const char* GetIconName(LPCITEMIDLIST pidl, bool open) override {
-    const std::string name = CreateDesktopFolder()->IconName(pidl, open);
-    // The image list keeps every name it was given: its copy outlives the call.
-    HIMAGELIST list = SystemImageList();
-    return ImageList_GetIconName(list, ImageList_IndexOfIcon(list, name.c_str()));
+    return DesktopListIconName(pidl, open);
   }
 };
 

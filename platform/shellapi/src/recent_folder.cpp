@@ -26,7 +26,7 @@ class RecentFolder final : public SourceFolder<RecentEntry> {
   SFGAOF EntryAttributes(const RecentEntry& entry) override {
     return SFGAO_LINK | (entry.is_folder ? TargetAttributes(entry.path) : 0);
   }
-  std::string EntryIcon(const RecentEntry& entry, bool open) override {
+  const char* EntryIcon(const RecentEntry& entry, bool open) override {
     return TargetIcon(entry.path, entry.is_folder, open);
   }
 

@@ -1,4 +1,5 @@
 // Settings under Computer: the desktop's settings panels.
+#include "icon_names.h"
 #include "natural_compare.h"
 #include "source_folder.h"
 #include "sources/settings_source.h"
@@ -29,8 +30,8 @@ class SettingsFolder final : public SourceFolder<SettingsEntry> {
     return std::string(kSettingsParsingName) + "\\" + entry.id;
   }
   SFGAOF EntryAttributes(const SettingsEntry&) override { return 0; }
-  std::string EntryIcon(const SettingsEntry& entry, bool) override {
-    return entry.icon.empty() ? kSettingsIcon : entry.icon;
+  const char* EntryIcon(const SettingsEntry& entry, bool) override {
+    return entry.icon.empty() ? kSettingsIcon : KeptIconName(entry.icon);
   }
 
   int CompareEntries(LPARAM, const SettingsEntry* a, const SettingsEntry* b) override {

@@ -65,8 +65,11 @@ HRESULT ItemList(LPCSTR pszPath, UINT uFlags, IShellFolder* desktop, shellns::Ow
 DWORD_PTR SHGetFileInfoA(LPCSTR pszPath, DWORD, SHFILEINFOA* psfi, UINT cbFileInfo, UINT uFlags) {
   if (pszPath == nullptr || psfi == nullptr || cbFileInfo < sizeof(SHFILEINFOA)) return 0;
   INamespaceProvider& ns = ActiveNamespace();
+  // An icon of a list needs no folder: the tree asks for one per item.
   ComPtr<IShellFolder> desktop;
-  if (FAILED(ns.GetDesktopFolder(desktop.Put()))) return 0;
+  const bool needs_desktop =
+      (uFlags & (SHGFI_DISPLAYNAME | SHGFI_ATTRIBUTES)) != 0 || (uFlags & SHGFI_PIDL) == 0;
+  if (needs_desktop && FAILED(ns.GetDesktopFolder(desktop.Put()))) return 0;
   shellns::OwnedList owned;
   LPCITEMIDLIST pidl = nullptr;
   if (FAILED(ItemList(pszPath, uFlags, desktop.Get(), &owned, &pidl))) return 0;

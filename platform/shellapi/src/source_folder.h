@@ -67,7 +67,7 @@ class SourceFolder : public VirtualFolder {
   virtual bool IsFolder(const Entry& entry) const = 0;
   virtual std::string EntryName(const Entry& entry, SHGDNF flags) = 0;
   virtual SFGAOF EntryAttributes(const Entry& entry) = 0;
-  virtual std::string EntryIcon(const Entry& entry, bool open) = 0;
+  virtual const char* EntryIcon(const Entry& entry, bool open) = 0;
   // Column 0 is the folder's own order. An entry the source no longer has
   // is nullptr; ties are broken by the keys.
   virtual int CompareEntries(LPARAM column, const Entry* a, const Entry* b) = 0;
@@ -97,9 +97,9 @@ class SourceFolder : public VirtualFolder {
     *attrs = EntryAttributes(*entry);
     return S_OK;
   }
-  std::string ItemIconName(LPCITEMIDLIST item, bool open) final {
+  const char* ItemIconName(LPCITEMIDLIST item, bool open) final {
     const Entry* entry = nullptr;
-    return SUCCEEDED(Lookup(item, false, &entry)) ? EntryIcon(*entry, open) : std::string();
+    return SUCCEEDED(Lookup(item, false, &entry)) ? EntryIcon(*entry, open) : nullptr;
   }
   // Unused: CompareIDs is the folder's own.
   int ItemRank(LPCITEMIDLIST) final { return 0; }

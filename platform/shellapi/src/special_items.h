@@ -24,7 +24,7 @@ class SpecialItem {
   // without one.
   virtual std::string ParsingName() const = 0;
   virtual SFGAOF Attributes() const = 0;
-  virtual std::string IconName(bool open) const = 0;
+  virtual const char* IconName(bool open) const = 0;
   virtual HRESULT Bind(ComPtr<NamespaceFolder>* folder) const = 0;
 };
 
@@ -48,7 +48,7 @@ class FixedSpecialItem : public SpecialItem {
   std::string Name() const override { return texts_.name; }
   std::string ParsingName() const override { return texts_.parsing_name; }
   SFGAOF Attributes() const override { return attributes_; }
-  std::string IconName(bool) const override { return texts_.icon; }
+  const char* IconName(bool) const override { return texts_.icon; }
   HRESULT Bind(ComPtr<NamespaceFolder>* folder) const override {
     *folder = create_();
     return S_OK;

@@ -2,15 +2,35 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
+#include "icon_names.h"
 #include "shellapi/image_list.h"
+
+namespace {
+
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+}  // namespace
 
 struct IMAGELIST__ {
   std::mutex mutex;
   // A deque keeps the names' addresses stable as the list grows.
   std::deque<std::string> names;
-  std::unordered_map<std::string, int> index;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> index;
+
+  // The name's index, added on first use; holds mutex.
+  int IndexLocked(std::string_view name) {
+    if (auto it = index.find(name); it != index.end()) return it->second;
+    const int at = static_cast<int>(names.size());
+    names.emplace_back(name);
+    index.emplace(names.back(), at);
+    return at;
+  }
 };
 
 namespace {
@@ -33,9 +53,7 @@ int ImageList_IndexOfIcon(HIMAGELIST himl, const char* iconName) {
   IMAGELIST__* list = Checked(himl);
   if (list == nullptr || iconName == nullptr || *iconName == '\0') return -1;
   std::lock_guard lock(list->mutex);
-  auto [it, added] = list->index.try_emplace(iconName, static_cast<int>(list->names.size()));
-  if (added) list->names.emplace_back(iconName);
-  return it->second;
+  return list->IndexLocked(iconName);
 }
 
 int ImageList_GetImageCount(HIMAGELIST himl) {
@@ -63,3 +81,14 @@ const char* ImageList_GetOverlayIconName(HIMAGELIST himl, int overlay) {
   }
   return kOverlays[overlay];
 }
+
+namespace shellns {
+
+const char* KeptIconName(std::string_view name) {
+  if (name.empty()) return nullptr;
+  IMAGELIST__* list = TheList();
+  std::lock_guard lock(list->mutex);
+  return list->names[list->IndexLocked(name)].c_str();
+}
+
+}  // namespace shellns

@@ -38,7 +38,7 @@ class TrashFolder final : public SourceFolder<TrashEntry> {
     return entry.is_folder ? TargetAttributes(PathOf(entry.file_name)) : 0;
   }
 
-  std::string EntryIcon(const TrashEntry& entry, bool open) override {
+  const char* EntryIcon(const TrashEntry& entry, bool open) override {
     if (entry.is_folder) return open ? "folder-open" : "folder";
     return IconNameForFile(BaseName(entry.original_path));
   }
@@ -84,7 +84,7 @@ class TrashRow final : public FixedSpecialItem {
   TrashRow()
       : FixedSpecialItem({kTrashItem, "Trash", kTrashParsingName, "user-trash"},
                          NewFolder<TrashFolder>) {}
-  std::string IconName(bool open) const override {
+  const char* IconName(bool open) const override {
     return TrashHasEntries() ? "user-trash-full" : FixedSpecialItem::IconName(open);
   }
 };

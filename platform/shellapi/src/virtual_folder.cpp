@@ -120,7 +120,7 @@ HRESULT VirtualFolder::SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName,
   return folder->SetNameOf(hwnd, rest, pszName, uFlags, ppidlOut);
 }
 
-std::string VirtualFolder::IconName(LPCITEMIDLIST child, bool open) {
+const char* VirtualFolder::IconName(LPCITEMIDLIST child, bool open) {
   if (IsEmptyList(child)) return ItemIconName(child, open);
   if (auto holder = HolderOf(child)) return holder->IconName(child, open);
   if (IsSingleItem(child)) return ItemIconName(child, open);
@@ -128,7 +128,7 @@ std::string VirtualFolder::IconName(LPCITEMIDLIST child, bool open) {
   // folders name icons from the item bytes, so the way down costs no stat.
   ComPtr<NamespaceFolder> folder;
   LPCITEMIDLIST rest = nullptr;
-  if (FAILED(Descend(child, &folder, &rest))) return {};
+  if (FAILED(Descend(child, &folder, &rest))) return nullptr;
   return folder->IconName(rest, open);
 }
 

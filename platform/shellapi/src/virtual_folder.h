@@ -20,7 +20,7 @@ class VirtualFolder : public NamespaceFolder {
   HRESULT GetDisplayNameOf(LPCITEMIDLIST pidl, SHGDNF uFlags, STRRET* pName) override;
   HRESULT SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName, SHGDNF uFlags,
                     LPITEMIDLIST* ppidlOut) override;
-  std::string IconName(LPCITEMIDLIST child, bool open) override;
+  const char* IconName(LPCITEMIDLIST child, bool open) override;
 
  protected:
   // The folder that holds an item which is not one of this folder's own
@@ -34,7 +34,7 @@ class VirtualFolder : public NamespaceFolder {
   virtual HRESULT ItemName(LPCITEMIDLIST item, SHGDNF flags, std::string* name) = 0;
   // All of the item's attributes; with validate, fails when it is gone.
   virtual HRESULT ItemAttributes(LPCITEMIDLIST item, bool validate, SFGAOF* attrs) = 0;
-  virtual std::string ItemIconName(LPCITEMIDLIST item, bool open) = 0;
+  virtual const char* ItemIconName(LPCITEMIDLIST item, bool open) = 0;
   // Lower ranks sort first; items of one holder share a rank and go by the
   // holder's order, own items of one rank by their bytes.
   virtual int ItemRank(LPCITEMIDLIST item) = 0;
