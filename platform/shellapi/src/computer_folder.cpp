@@ -180,13 +180,13 @@ ComPtr<NamespaceFolder> CreateComputerFolder() {
   return ComPtr<NamespaceFolder>::Adopt(new ComputerFolder);
 }
 
-const char* ComputerListIconName(LPCITEMIDLIST items, bool open) {
+KeptIcon ComputerListIcon(LPCITEMIDLIST items, bool open) {
   // Below a drive the folder would bind a new file-system folder, whose
   // answer needs no folder at all.
   if (!IsSingleItem(items) && !IsEmptyList(items) && DriveOfItem(*Drives(), items) != nullptr) {
-    return FsListIconName(NextItem(items), open);
+    return FsListIcon(NextItem(items), open);
   }
-  return CreateComputerFolder()->IconName(items, open);
+  return KeepIcon(CreateComputerFolder()->IconName(items, open));
 }
 
 }  // namespace shellns

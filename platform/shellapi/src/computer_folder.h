@@ -2,14 +2,15 @@
 #pragma once
 
 #include "folder_base.h"
+#include "icon_names.h"
 #include "shellapi/com_ptr.h"
 
 namespace shellns {
 
 ComPtr<NamespaceFolder> CreateComputerFolder();
 
-// What the folder's IconName answers for the list, without making the
-// folders on the way to a file-system item.
-const char* ComputerListIconName(LPCITEMIDLIST items, bool open);
+// The icon of what the folder's IconName names for the list, without making
+// the folders on the way to a file-system item.
+KeptIcon ComputerListIcon(LPCITEMIDLIST items, bool open);
 
 }  // namespace shellns

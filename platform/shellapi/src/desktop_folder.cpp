@@ -166,12 +166,12 @@ ComPtr<NamespaceFolder> CreateDesktopFolder() {
   return ComPtr<NamespaceFolder>::Adopt(new DesktopFolder);
 }
 
-const char* DesktopListIconName(LPCITEMIDLIST pidl, bool open) {
+KeptIcon DesktopListIcon(LPCITEMIDLIST pidl, bool open) {
   // Computer's item binds a new Computer folder: ask it without one.
   if (KindOf(pidl) == kComputerItem && !IsSingleItem(pidl)) {
-    return ComputerListIconName(NextItem(pidl), open);
+    return ComputerListIcon(NextItem(pidl), open);
   }
-  return CreateDesktopFolder()->IconName(pidl, open);
+  return KeepIcon(CreateDesktopFolder()->IconName(pidl, open));
 }
 
 }  // namespace shellns

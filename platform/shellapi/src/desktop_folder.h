@@ -3,14 +3,15 @@
 #pragma once
 
 #include "folder_base.h"
+#include "icon_names.h"
 #include "shellapi/com_ptr.h"
 
 namespace shellns {
 
 ComPtr<NamespaceFolder> CreateDesktopFolder();
 
-// What the desktop's IconName answers for an absolute list, without making
-// the folders on the way to an item below Computer.
-const char* DesktopListIconName(LPCITEMIDLIST pidl, bool open);
+// The icon of what the desktop's IconName names for an absolute list,
+// without making the folders on the way to an item below Computer.
+KeptIcon DesktopListIcon(LPCITEMIDLIST pidl, bool open);
 
 }  // namespace shellns

@@ -85,23 +85,37 @@ const char* FsFolder::IconName(LPCITEMIDLIST child, bool open) {
       return kBrokenLinkIcon;
     }
   }
-  return FsListIconName(child, open);
+  return FsListIcon(child, open).name;
 }
 
-const char* FsListIconName(LPCITEMIDLIST items, bool open) {
+namespace {
+
+KeptIcon FolderIcon(bool open) {
+  static const KeptIcon closed = KeepIcon("folder"), opened = KeepIcon("folder-open");
+  return open ? opened : closed;
+}
+
+KeptIcon BrokenLinkIcon() {
+  static const KeptIcon icon = KeepIcon(kBrokenLinkIcon);
+  return icon;
+}
+
+}  // namespace
+
+KeptIcon FsListIcon(LPCITEMIDLIST items, bool open) {
   if (IsSingleItem(items)) {
-    if (KindOf(items) == kFsFolderItem) return open ? "folder-open" : "folder";
-    return IconNameForFile(FsItemName(items));
+    if (KindOf(items) == kFsFolderItem) return FolderIcon(open);
+    return IconForFile(FsItemName(items));
   }
   // The folder of a deeper item would be a new one that knows none of its
   // entries, so the last item's bytes decide without it.
   LPCITEMIDLIST last = items;
   for (; !IsSingleItem(last); last = NextItem(last)) {
-    if (!IsFsItem(last)) return kBrokenLinkIcon;
+    if (!IsFsItem(last)) return BrokenLinkIcon();
   }
-  if (!IsFsItem(last)) return kBrokenLinkIcon;
-  if (KindOf(last) == kFsFolderItem) return open ? "folder-open" : "folder";
-  return IconNameForFile(RawFsItemName(last));
+  if (!IsFsItem(last)) return BrokenLinkIcon();
+  if (KindOf(last) == kFsFolderItem) return FolderIcon(open);
+  return IconForFile(RawFsItemName(last));
 }
 
 }  // namespace shellns

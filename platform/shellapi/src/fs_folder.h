@@ -5,6 +5,7 @@
 #include <string>
 
 #include "folder_base.h"
+#include "icon_names.h"
 #include "shellapi/com_ptr.h"
 
 namespace shellns {
@@ -16,6 +17,6 @@ ComPtr<NamespaceFolder> CreateFsFolder(std::string host_path, std::string window
 // The icon of a list below a file-system folder that has learned nothing of
 // its entries (one made for the question): the items' bytes decide, so the
 // folder need not be made.
-const char* FsListIconName(LPCITEMIDLIST items, bool open);
+KeptIcon FsListIcon(LPCITEMIDLIST items, bool open);
 
 }  // namespace shellns

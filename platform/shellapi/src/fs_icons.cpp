@@ -5,8 +5,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "icon_names.h"
-
 namespace shellns {
 namespace {
 
@@ -18,23 +16,23 @@ std::string_view TypeKey(std::string_view name) {
 }
 
 struct TypeInfo {
-  const char* icon = nullptr;  // kept (icon_names.h); null until asked for
-  std::string description;     // empty until asked for
+  KeptIcon icon;            // none until asked for
+  std::string description;  // empty until asked for
 };
 
 // A cache that forgets everything once it grows past kMaxTypeKeys, which only
-// folders of oddly named files reach. The icon names it hands out outlive it.
+// folders of oddly named files reach. The icons it hands out outlive it.
 constexpr std::size_t kMaxTypeKeys = 4096;
 
 class TypeCache {
  public:
-  const char* Icon(std::string_view name) {
+  KeptIcon Icon(std::string_view name) {
     std::lock_guard lock(mutex_);
     TypeInfo& info = Find(name);
-    if (info.icon == nullptr) {
+    if (info.icon.name == nullptr) {
       gchar* type = Guess(name);
       gchar* icon = g_content_type_get_generic_icon_name(type);
-      info.icon = KeptIconName(icon != nullptr ? icon : "text-x-generic");
+      info.icon = KeepIcon(icon != nullptr ? icon : "text-x-generic");
       g_free(icon);
       g_free(type);
     }
@@ -82,7 +80,7 @@ TypeCache& Cache() {
 
 }  // namespace
 
-const char* IconNameForFile(std::string_view name) { return Cache().Icon(name); }
+KeptIcon IconForFile(std::string_view name) { return Cache().Icon(name); }
 std::string TypeNameForFile(std::string_view name) { return Cache().Description(name); }
 
 }  // namespace shellns

@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "icon_names.h"
+
 namespace shellns {
 
 inline constexpr const char* kBrokenLinkIcon = "text-x-generic";
 
-// The freedesktop icon name of a file's type; kept for the process's life
-// (icon_names.h).
-const char* IconNameForFile(std::string_view name);
+// The freedesktop icon of a file's type.
+KeptIcon IconForFile(std::string_view name);
 // The description of a file's type ("PNG image"), by which files sort by type.
 std::string TypeNameForFile(std::string_view name);
 

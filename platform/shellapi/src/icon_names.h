@@ -1,13 +1,23 @@
-// Icon names as folders hand them out: static text, or a name kept for the
-// process's life, so that callers may hold the pointer without a copy.
+// Icon names as folders hand them out: static text, or a name the system
+// image list keeps for the process's life, so that callers may hold the
+// pointer without a copy.
 #pragma once
 
 #include <string_view>
 
 namespace shellns {
 
-// The system image list's copy of the name (added to the list on first
-// use); nullptr for an empty name.
-const char* KeptIconName(std::string_view name);
+// An icon of the system image list.
+struct KeptIcon {
+  int index = -1;  // -1 and nullptr for none
+  const char* name = nullptr;
+};
+
+// The icon of that name, added to the list on first use; none for an empty
+// name.
+KeptIcon KeepIcon(std::string_view name);
+inline KeptIcon KeepIcon(const char* name) {
+  return name != nullptr ? KeepIcon(std::string_view(name)) : KeptIcon{};
+}
 
 }  // namespace shellns

@@ -47,7 +47,10 @@ class RealNamespaceProvider final : public INamespaceProvider {
   }
 
   const char* GetIconName(LPCITEMIDLIST pidl, bool open) override {
-    return DesktopListIconName(pidl, open);
+    return DesktopListIcon(pidl, open).name;
+  }
+  int GetIconIndex(LPCITEMIDLIST pidl, bool open) override {
+    return DesktopListIcon(pidl, open).index;
   }
 };
 

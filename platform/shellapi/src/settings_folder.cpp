@@ -31,7 +31,7 @@ class SettingsFolder final : public SourceFolder<SettingsEntry> {
   }
   SFGAOF EntryAttributes(const SettingsEntry&) override { return 0; }
   const char* EntryIcon(const SettingsEntry& entry, bool) override {
-    return entry.icon.empty() ? kSettingsIcon : KeptIconName(entry.icon);
+    return entry.icon.empty() ? kSettingsIcon : KeepIcon(entry.icon).name;
   }
 
   int CompareEntries(LPARAM, const SettingsEntry* a, const SettingsEntry* b) override {

@@ -85,8 +85,7 @@ DWORD_PTR SHGetFileInfoA(LPCSTR pszPath, DWORD, SHFILEINFOA* psfi, UINT cbFileIn
     psfi->dwAttributes = SUCCEEDED(desktop->GetAttributesOf(1, items, &attrs)) ? attrs : 0;
   }
   if (uFlags & SHGFI_SYSICONINDEX) {
-    const char* icon = ns.GetIconName(pidl, (uFlags & SHGFI_OPENICON) != 0);
-    const int index = ImageList_IndexOfIcon(SystemImageList(), icon);
+    const int index = ns.GetIconIndex(pidl, (uFlags & SHGFI_OPENICON) != 0);
     if (index < 0) return 0;
     psfi->iIcon = index;
     // One list serves both sizes: icons are named, the view picks the size.

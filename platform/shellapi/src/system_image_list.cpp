@@ -84,11 +84,12 @@ const char* ImageList_GetOverlayIconName(HIMAGELIST himl, int overlay) {
 
 namespace shellns {
 
-const char* KeptIconName(std::string_view name) {
-  if (name.empty()) return nullptr;
+KeptIcon KeepIcon(std::string_view name) {
+  if (name.empty()) return {};
   IMAGELIST__* list = TheList();
   std::lock_guard lock(list->mutex);
-  return list->names[list->IndexLocked(name)].c_str();
+  const int index = list->IndexLocked(name);
+  return {index, list->names[index].c_str()};
 }
 
 }  // namespace shellns

@@ -40,7 +40,7 @@ class TrashFolder final : public SourceFolder<TrashEntry> {
 
   const char* EntryIcon(const TrashEntry& entry, bool open) override {
     if (entry.is_folder) return open ? "folder-open" : "folder";
-    return IconNameForFile(BaseName(entry.original_path));
+    return IconForFile(BaseName(entry.original_path)).name;
   }
 
   // Folders first in every column, as in the folders they came from.

@@ -11,6 +11,9 @@ struct INamespaceProvider {
   // The freedesktop icon name of an item, normal or open; nullptr for none.
   // The text must outlive the call.
   virtual const char* GetIconName(LPCITEMIDLIST pidl, bool open) = 0;
+  // The item's icon in the system image list, -1 for none; by default the
+  // index of GetIconName's name.
+  virtual int GetIconIndex(LPCITEMIDLIST pidl, bool open);
 
  protected:
   // Virtual so that providers build cleanly with -Wnon-virtual-dtor.
