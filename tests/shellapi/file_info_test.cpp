@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "fs_icons.h"
+#include "guessed_icons.h"
 #include "namespace_fixture.h"
+#include "namespaces.h"
 #include "shellapi/image_list.h"
 
 namespace {
@@ -43,6 +46,47 @@ TEST_F(FileInfoTest, IconsOfTheNamespacesItems) {
   ASSERT_EQ(drives.size(), 4u);  // then Printers and Settings
   shellns::OwnedList d(shellns::JoinItems(items[0].get(), drives[1].get()));
   EXPECT_EQ(Icon(d.get()), "drive-removable-media");
+}
+
+TEST_F(FileInfoTest, FilesGetTheIndexOfTheirTypesIcon) {
+  MakeDir("home/me/a/b");
+  for (const std::string name :
+       {"notes.txt", "photo.png", "backup.tar.gz", "Makefile", "song.mp3", "report.pdf"}) {
+    MakeFile("home/me/a/b/" + name);
+    const shellns::OwnedList pidl = Parse("C:\\home\\me\\a\\b\\" + name);
+    ASSERT_TRUE(pidl) << name;
+    const int want = ImageList_IndexOfIcon(SystemImageList(), GuessedTypeIcon(name).c_str());
+    for (UINT extra : {0u, 0u, static_cast<UINT>(SHGFI_OPENICON)}) {  // twice: then from the cache
+      SHFILEINFOA info{};
+      ASSERT_EQ(SHGetFileInfoA(reinterpret_cast<LPCSTR>(pidl.get()), 0, &info, sizeof info,
+                               SHGFI_PIDL | SHGFI_SYSICONINDEX | extra),
+                reinterpret_cast<DWORD_PTR>(SystemImageList()));
+      EXPECT_EQ(info.iIcon, want) << name;
+    }
+    // The provider's name is the one at that index.
+    EXPECT_EQ(shellns::RealNamespace().GetIconName(pidl.get(), false),
+              ImageList_GetIconName(SystemImageList(), want))
+        << name;
+  }
+}
+
+TEST_F(FileInfoTest, AnItemBelowADriveTheMapNoLongerHasGetsNoIcon) {
+  const shellns::OwnedList pidl = Parse("C:\\home\\me\\Desktop\\note.txt");
+  ASSERT_TRUE(pidl);
+  EXPECT_EQ(Icon(pidl.get()), GuessedTypeIcon("note.txt"));
+  SetEnv("NESTORA_DRIVES", "D:=" + root_);
+  shellns::ReloadDriveMap();
+  EXPECT_EQ(Icon(pidl.get()), "(failed)");
+}
+
+TEST_F(FileInfoTest, IconNamesOutliveTheTypeCache) {
+  const shellns::OwnedList pidl = Parse("C:\\home\\me\\Desktop\\note.txt");
+  ASSERT_TRUE(pidl);
+  const char* held = shellns::RealNamespace().GetIconName(pidl.get(), false);
+  ASSERT_NE(held, nullptr);
+  // More types than the cache keeps: it forgets them all on the way.
+  for (int i = 0; i < 5000; ++i) shellns::IconForFile("x.t" + std::to_string(i));
+  EXPECT_EQ(held, GuessedTypeIcon("note.txt"));
 }
 
 TEST_F(FileInfoTest, SmallIconsGiveTheSystemImageList) {
