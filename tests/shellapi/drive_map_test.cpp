@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,24 @@ using shellns::DriveMap;
 using DriveSetting = LeakCheckedTest;
 using DefaultDrives = LeakCheckedTest;
 using PathMappingNested = LeakCheckedTest;
+
+// Runs with NESTORA_DRIVES set to each setting in turn, then restores it.
+template <class Check>
+void WithDriveSettings(std::initializer_list<const char*> settings, Check check) {
+  const char* old = std::getenv("NESTORA_DRIVES");
+  const std::string saved = old ? old : "";
+  for (const char* setting : settings) {
+    setenv("NESTORA_DRIVES", setting, 1);
+    shellns::ReloadDriveMap();
+    check(setting);
+  }
+  if (old) {
+    setenv("NESTORA_DRIVES", saved.c_str(), 1);
+  } else {
+    unsetenv("NESTORA_DRIVES");
+  }
+  shellns::ReloadDriveMap();
+}
 
 struct GoodSetting {
   const char* setting;
@@ -58,6 +77,16 @@ TEST_F(DriveSetting, AnyMalformedPartRejectsTheWholeSetting) {
     EXPECT_FALSE(shellns::ParseDriveSetting(setting, &error).has_value()) << setting;
     EXPECT_FALSE(error.empty()) << setting;
   }
+}
+
+TEST_F(DriveSetting, HasDriveAnswersAsTheMapOfTheMoment) {
+  WithDriveSettings({"D:=/x;Z:=/y", "C:=/"}, [](const char* setting) {
+    for (char letter : std::string("ACDZcdz?") + '\0') {
+      EXPECT_EQ(shellns::HasDrive(letter),
+                shellns::FindDrive(*shellns::Drives(), letter) != nullptr)
+          << setting << " " << letter;
+    }
+  });
 }
 
 TEST_F(DriveSetting, MalformedSettingIsReportedOnceAndIgnored) {

@@ -20,11 +20,10 @@ namespace {
 constexpr int kDriveRank = 0;
 constexpr int kUnknownRank = 1 << 20;
 
-// The drive an item names, in the map; nullptr for others.
-const Drive* DriveOfItem(const DriveMap& drives, LPCITEMIDLIST item) {
+// The letter of a drive's item; '\0' (no drive's) for other items.
+char DriveLetterOf(LPCITEMIDLIST item) {
   const std::string_view data = ItemData(item);
-  if (data.size() != 2 || static_cast<BYTE>(data[0]) != kDriveItem) return nullptr;
-  return FindDrive(drives, data[1]);
+  return data.size() == 2 && static_cast<BYTE>(data[0]) == kDriveItem ? data[1] : '\0';
 }
 
 std::string DriveRootName(char letter) { return {letter, ':', '\\'}; }
@@ -52,7 +51,9 @@ class ComputerFolder final : public VirtualFolder {
 
  private:
   // The drive an item names, in the map as it is now; nullptr for others.
-  const Drive* DriveOf(LPCITEMIDLIST item) const { return DriveOfItem(*drives_, item); }
+  const Drive* DriveOf(LPCITEMIDLIST item) const {
+    return FindDrive(*drives_, DriveLetterOf(item));
+  }
   const SpecialItem* SpecialOf(LPCITEMIDLIST item, int* index = nullptr) const {
     return KindOf(item) == kDriveItem
                ? nullptr
@@ -183,7 +184,7 @@ ComPtr<NamespaceFolder> CreateComputerFolder() {
 KeptIcon ComputerListIcon(LPCITEMIDLIST items, bool open) {
   // Below a drive the folder would bind a new file-system folder, whose
   // answer needs no folder at all.
-  if (!IsSingleItem(items) && !IsEmptyList(items) && DriveOfItem(*Drives(), items) != nullptr) {
+  if (!IsSingleItem(items) && HasDrive(DriveLetterOf(items))) {
     return FsListIcon(NextItem(items), open);
   }
   return KeepIcon(CreateComputerFolder()->IconName(items, open));

@@ -1,6 +1,8 @@
 #include "drive_map.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -58,6 +60,17 @@ DriveMap LoadDriveMap() {
 
 std::mutex map_mutex;
 std::shared_ptr<const DriveMap> current_map;
+// The current map's letters, bit 0 for A, with kLoaded: read without the
+// lock by HasDrive, which is asked once per listed item.
+constexpr std::uint32_t kLoaded = 1u << 31;
+std::atomic<std::uint32_t> current_letters{0};
+
+void SetMapLocked(DriveMap map) {
+  current_map = std::make_shared<const DriveMap>(std::move(map));
+  std::uint32_t letters = kLoaded;
+  for (const Drive& d : *current_map) letters |= 1u << (d.letter - 'A');
+  current_letters.store(letters, std::memory_order_release);
+}
 
 }  // namespace
 
@@ -121,13 +134,23 @@ DriveMap DefaultDriveMap(const std::vector<MountEntry>& mounts) {
 
 std::shared_ptr<const DriveMap> Drives() {
   std::lock_guard lock(map_mutex);
-  if (!current_map) current_map = std::make_shared<const DriveMap>(LoadDriveMap());
+  if (!current_map) SetMapLocked(LoadDriveMap());
   return current_map;
 }
 
 void ReloadDriveMap() {
   std::lock_guard lock(map_mutex);
-  current_map = std::make_shared<const DriveMap>(LoadDriveMap());
+  SetMapLocked(LoadDriveMap());
+}
+
+bool HasDrive(char letter) {
+  std::uint32_t letters = current_letters.load(std::memory_order_acquire);
+  if (letters == 0) {
+    Drives();  // read on first use
+    letters = current_letters.load(std::memory_order_acquire);
+  }
+  const char upper = UpperLetter(letter);
+  return upper != '\0' && (letters & (1u << (upper - 'A'))) != 0;
 }
 
 const Drive* FindDrive(const DriveMap& map, char letter) {

@@ -33,6 +33,9 @@ std::shared_ptr<const DriveMap> Drives();
 void ReloadDriveMap();
 
 const Drive* FindDrive(const DriveMap& map, char letter);
+// Whether the process's map has the drive now: FindDrive(*Drives(), letter)
+// without a lock.
+bool HasDrive(char letter);
 // Windows paths take either slash.
 inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 // "C:\home\me" (either slash, any case of letter) to the host path, or

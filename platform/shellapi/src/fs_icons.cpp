@@ -2,6 +2,8 @@
 
 #include <gio/gio.h>
 
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -78,9 +80,55 @@ TypeCache& Cache() {
   return *cache;
 }
 
+// The icons of the types this thread asked for last, one per slot: a listing
+// asks once per file, mostly for a few types, and so seldom needs the
+// cache's lock or its hash. Icons never change, so a slot cannot go stale.
+class RecentIcons {
+ public:
+  const KeptIcon* Find(std::string_view key) const {
+    if (!Fits(key)) return nullptr;
+    const Slot& slot = slots_[SlotOf(key)];
+    const bool same = slot.size == key.size() && std::memcmp(slot.key, key.data(), key.size()) == 0;
+    return same ? &slot.icon : nullptr;
+  }
+  void Remember(std::string_view key, KeptIcon icon) {
+    if (!Fits(key)) return;
+    Slot& slot = slots_[SlotOf(key)];
+    std::memcpy(slot.key, key.data(), key.size());
+    slot.size = static_cast<unsigned char>(key.size());
+    slot.icon = icon;
+  }
+
+ private:
+  static constexpr std::size_t kMaxKey = 15;
+  static constexpr std::size_t kSlots = 16;
+  struct Slot {
+    char key[kMaxKey];
+    unsigned char size;
+    KeptIcon icon;
+  };
+
+  static bool Fits(std::string_view key) { return !key.empty() && key.size() <= kMaxKey; }
+  static std::size_t SlotOf(std::string_view key) {
+    std::uint32_t h = 2166136261u;  // FNV-1a: short keys, no call
+    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h % kSlots;
+  }
+
+  Slot slots_[kSlots] = {};
+};
+
+thread_local RecentIcons recent_icons;
+
 }  // namespace
 
-KeptIcon IconForFile(std::string_view name) { return Cache().Icon(name); }
+KeptIcon IconForFile(std::string_view name) {
+  const std::string_view key = TypeKey(name);
+  if (const KeptIcon* icon = recent_icons.Find(key)) return *icon;
+  const KeptIcon icon = Cache().Icon(name);
+  recent_icons.Remember(key, icon);
+  return icon;
+}
 std::string TypeNameForFile(std::string_view name) { return Cache().Description(name); }
 
 }  // namespace shellns
