@@ -118,7 +118,7 @@ class RecentIcons {
   Slot slots_[kSlots] = {};
 };
 
-thread_local RecentIcons recent_icons;
+constinit thread_local RecentIcons recent_icons;
 
 }  // namespace
 
