@@ -1,6 +1,7 @@
 // Expanding and refreshing a folder of many files in the control on the
 // headless back end (refresh-headless-changed: after 1% of the files were
-// added and 1% removed), and the memory one expansion holds per node.
+// added and 1% removed), how the expansion grows from 10,000 to 100,000
+// files, and the memory one expansion holds per node.
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -55,7 +56,11 @@ void MemoryPerNode(int n) {
   std::fflush(stdout);
 }
 
-void Timings(int n) {
+struct TExpandTimes {
+  double ms, bareMs;
+};
+
+TExpandTimes Timings(int n) {
   TBench bench(n);
   const std::string& folder = bench.Folder();
   std::vector<double> bare, expand, refresh, changed, bareChanged;
@@ -80,6 +85,7 @@ void Timings(int n) {
     Check(bench.Count(), n, "changed refresh");
   }
   ReportAgainstBare("refresh-headless-changed", n, Median(changed), Median(bareChanged));
+  return {Median(expand), bareMs};
 }
 
 }  // namespace
@@ -87,7 +93,11 @@ void Timings(int n) {
 int main() {
   InstallHeadless();
   MemoryPerNode(100000);
-  for (int n : {10000, 100000}) Timings(n);
+  const TExpandTimes small = Timings(10000), big = Timings(100000);
+  // Linear work grows tenfold; the bare loop's own growth shows what the
+  // machine's caches add.
+  std::printf("expand-headless growth N=10000 to 100000: %.1fx (readdir+fstatat %.1fx)\n",
+              big.ms / small.ms, big.bareMs / small.bareMs);
   RemoveDrive();
   return 0;
 }
