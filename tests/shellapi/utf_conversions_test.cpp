@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 using shellns::Utf16ToUtf8;
@@ -15,6 +18,26 @@ TEST(UtfConversions, StrictFormsRefuseBrokenInput) {
   const char16_t lone[] = {u'a', 0xD800, 0};
   EXPECT_FALSE(Utf16ToUtf8(lone));
   EXPECT_FALSE(Utf8ToUtf16("a\xFF"));
+}
+
+// Plain ASCII is passed in words; what follows it is still checked byte by
+// byte, wherever in the word it begins.
+TEST(UtfConversions, ValidityHoldsOnEitherSideOfAnAsciiRun) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},
+      {"plain-ascii-name.txt", true},
+      {"abcdefg\xC3\xA9xyz", true},  // a sequence across a word's end
+      {"abcdefgh\xFF", false},
+      {"abcdefghijklmno\xC3", false},           // cut short at the very end
+      {"abcdefghijklmnop\xED\xA0\x80", false},  // a surrogate after two words
+      {"\xC3\xA9"
+       "abcdefghijklmnop",
+       true},
+      {"abc\xC0\xAF"
+       "defghijklmnop",
+       false},  // overlong inside the first word
+  };
+  for (const auto& [bytes, valid] : cases) EXPECT_EQ(shellns::IsValidUtf8(bytes), valid) << bytes;
 }
 
 // Each byte that starts no well-formed sequence is one replacement character.

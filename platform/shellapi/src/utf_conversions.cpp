@@ -1,5 +1,8 @@
 #include "utf_conversions.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace shellns {
 namespace {
 
@@ -101,7 +104,18 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
+  // Most names are plain ASCII: that part is passed eight bytes at a time.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (std::uint64_t word; i + sizeof word <= bytes.size(); i += sizeof word) {
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (i < bytes.size()) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     const std::size_t n = Utf8SequenceLength(bytes, i);
     if (n == 0) return false;
     i += n;
