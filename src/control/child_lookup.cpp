@@ -1,7 +1,6 @@
 #include "control/child_lookup.h"
 
 #include <cstring>
-#include <string_view>
 #include <utility>
 
 #include "control/shell_node.h"
@@ -16,6 +15,29 @@ USHORT FirstItemSize(LPCITEMIDLIST pidl) {
   return cb;
 }
 
+std::uint64_t Word(const unsigned char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// Eight bytes at a time: a listing's items are short, and a general string
+// hash costs as much as the rest of a lookup.
+std::size_t HashBytes(const unsigned char* p, std::size_t n) {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15;
+  std::uint64_t h = n * kMul;
+  const unsigned char* end = p + n;
+  if (n < 8) {
+    for (; p != end; ++p) h = (h ^ *p) * kMul;
+  } else {
+    for (; end - p > 8; p += 8) h = ((h ^ Word(p)) * kMul) ^ (h >> 32);
+    h = (h ^ Word(end - 8)) * kMul;  // the last eight, which may overlap
+  }
+  h ^= h >> 31;
+  h *= 0xBF58476D1CE4E5B9;
+  return h ^ (h >> 29);
+}
+
 }  // namespace
 
 std::size_t HashFirstItem(LPCITEMIDLIST pidl) {
@@ -23,8 +45,7 @@ std::size_t HashFirstItem(LPCITEMIDLIST pidl) {
   const USHORT cb = FirstItemSize(pidl);
   // Below 3 bytes only the size field counts (SameItemAtLevel).
   const std::size_t length = cb < 3 ? sizeof cb : cb;
-  return std::hash<std::string_view>{}(
-      std::string_view(reinterpret_cast<const char*>(pidl), length));
+  return HashBytes(reinterpret_cast<const unsigned char*>(pidl), length);
 }
 
 TChildIndex::TChildIndex(TTreeNode* parent) : FParent(parent) {
@@ -53,8 +74,8 @@ TChildIndex::TChildIndex(TTreeNode* parent) : FParent(parent) {
   }
 }
 
-bool TChildIndex::Qualifies(const Entry& e, std::size_t hash, LPCITEMIDLIST pidl) const {
-  return e.Hash == hash && e.Node && !e.Node->NodeInfo.Found &&
+bool TChildIndex::Qualifies(const Entry& e, LPCITEMIDLIST pidl) {
+  return e.Node && !e.Node->NodeInfo.Found &&
          SameItemAtLevel(0, e.Node->NodeInfo.RelativePidl, pidl);
 }
 
@@ -69,19 +90,20 @@ TShellNode* TChildIndex::Take(std::int32_t index) {
 TShellNode* TChildIndex::TakeFirst(LPCITEMIDLIST pidl) {
   FLastTaken = -1;
   if (pidl == nullptr) return nullptr;
-  const std::size_t hash = HashFirstItem(pidl);
   // No other entry has the hash: the one at the cursor is the only child
-  // that can match. (An entry out of its bucket may hold a deleted node.)
+  // that can match, and the listed item needs no hash of its own. (An entry
+  // out of its bucket may hold a deleted node.)
   if (static_cast<std::size_t>(FCursor) < FEntries.size()) {
     const Entry& e = FEntries[static_cast<std::size_t>(FCursor)];
-    if (e.Linked && !e.Shared && Qualifies(e, hash, pidl)) return Take(FCursor);
+    if (e.Linked && !e.Shared && Qualifies(e, pidl)) return Take(FCursor);
   }
+  const std::size_t hash = HashFirstItem(pidl);
   // Entries taken here leave their bucket, so that items with equal bytes
   // are each found at once; entries taken at the cursor are passed by their
   // Found mark.
   for (std::int32_t* link = BucketOf(hash); *link >= 0;) {
     Entry& e = FEntries[static_cast<std::size_t>(*link)];
-    if (Qualifies(e, hash, pidl)) {
+    if (e.Hash == hash && Qualifies(e, pidl)) {
       const std::int32_t index = *link;
       *link = e.Next;
       e.Linked = false;

@@ -42,7 +42,8 @@ class TChildIndex {
     bool Linked;        // in its bucket (a quick take leaves it there)
   };
   TShellNode* Take(std::int32_t index);
-  bool Qualifies(const Entry& e, std::size_t hash, LPCITEMIDLIST pidl) const;
+  // Holds a live child with clear Found whose item is the first of pidl.
+  static bool Qualifies(const Entry& e, LPCITEMIDLIST pidl);
   std::int32_t* BucketOf(std::size_t hash) { return &FBuckets[hash & FMask]; }
   void Link(std::int32_t entry);
 

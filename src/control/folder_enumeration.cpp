@@ -7,6 +7,7 @@
 #include "control/nestora.h"
 #include "shell/file_masks.h"
 #include "shell/item_id_list.h"
+#include "shell/shell_allocator.h"
 #include "shell/shell_names.h"
 #include "vcl/forms.h"
 #include "vcl/sysutils.h"
@@ -16,11 +17,15 @@ namespace {
 // The attributes asked of every listed item.
 constexpr SFGAOF kListingAttributes = 0xF70F0177;
 
-// An item ID list that is freed unless someone takes it over.
+// A listed item ID list that is freed unless someone takes it over. The
+// enumerator's lists come from the shell's allocator, which ignores blocks
+// it does not hold: it is not asked first, as FreePidl asks.
 class TOwnedPidl {
  public:
   explicit TOwnedPidl(LPITEMIDLIST pidl) : FPidl(pidl) {}
-  ~TOwnedPidl() { FreePidl(FPidl); }
+  ~TOwnedPidl() {
+    if (FPidl) ActiveShellAllocator().Free(FPidl);
+  }
   TOwnedPidl(const TOwnedPidl&) = delete;
   TOwnedPidl& operator=(const TOwnedPidl&) = delete;
   LPITEMIDLIST Get() const { return FPidl; }

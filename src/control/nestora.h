@@ -191,6 +191,9 @@ class TNestora : public TCustomTreeView {
   void AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderListing& listing);
   // The folder lists at least one item under the current options.
   bool HoldsItems(IShellFolder* folder);
+  // The node's icon, open icon and overlay from the system image list, as
+  // this tree shows overlays (node_images.cpp).
+  void SetNodeImages(TShellNode* node) const;
   // Raises OnFileAdd, outside design mode, with the file's full path.
   void CheckOnFileAdd(const std::string& fileName, LONG attributes, bool& allow);
 

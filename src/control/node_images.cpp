@@ -11,7 +11,9 @@ constexpr int kNoOverlay = -1;
 
 // The icon index for the item; -1 (no image) when the shell gives none.
 int IconIndex(LPCITEMIDLIST absolute, UINT flags) {
-  SHFILEINFOA info{};
+  // Only the icon is asked for and read: the rest of the record (352
+  // bytes) is left unset.
+  SHFILEINFOA info;
   info.iIcon = -1;
   SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &info, sizeof info, flags);
   return info.iIcon;
@@ -19,7 +21,7 @@ int IconIndex(LPCITEMIDLIST absolute, UINT flags) {
 
 }  // namespace
 
-void SetNodeImages(TShellNode* node) {
+void TNestora::SetNodeImages(TShellNode* node) const {
   const LPCITEMIDLIST absolute = node->NodeInfo.AbsolutePidl;
   int icon = IconIndex(absolute, SHGFI_SYSICONINDEX | SHGFI_PIDL);
   node->SetImageIndex(icon);
@@ -28,11 +30,10 @@ void SetNodeImages(TShellNode* node) {
   }
   node->SetSelectedIndex(icon);
 
-  const auto* tree = dynamic_cast<const TNestora*>(node->TreeView());
   int overlay = kNoOverlay;
-  if (tree && tree->ShowSharedOverlay() && node->HasAttribute(SFGAO_SHARE)) {
+  if (FShowSharedOverlay && node->HasAttribute(SFGAO_SHARE)) {
     overlay = kSharedOverlay;
-  } else if (tree && tree->ShowLinkOverlay() && node->HasAttribute(SFGAO_LINK)) {
+  } else if (FShowLinkOverlay && node->HasAttribute(SFGAO_LINK)) {
     overlay = kLinkOverlay;
   }
   node->SetOverlayIndex(overlay);

@@ -33,12 +33,6 @@ int TShellNode::GetNodePidlLevel() const { return GetPIDLLevel(NodeInfo.Absolute
 
 ComPtr<IShellFolder> TShellNode::GetShellFolder() const { return NodeInfo.ShellFolder; }
 
-bool TShellNode::HasAttribute(ULONG mask) const { return (NodeInfo.Attributes & mask) == mask; }
-
-bool TShellNode::GetIsFile() const {
-  return HasAttribute(SFGAO_FILESYSTEM) && !HasAttribute(SFGAO_FOLDER);
-}
-
 bool TShellNode::GetIsFolder() const {
   return HasAttribute(SFGAO_FILESYSTEM) && HasAttribute(SFGAO_FOLDER);
 }

@@ -66,8 +66,8 @@ class TShellNode : public TTreeNode {
   // A new reference to the node's folder, or nil.
   ComPtr<IShellFolder> GetShellFolder() const;
   // Every bit of mask is set in Attributes (a mask of 0 always is).
-  bool HasAttribute(ULONG mask) const;
-  bool GetIsFile() const;
+  bool HasAttribute(ULONG mask) const { return (NodeInfo.Attributes & mask) == mask; }
+  bool GetIsFile() const { return HasAttribute(SFGAO_FILESYSTEM) && !HasAttribute(SFGAO_FOLDER); }
   bool GetIsFolder() const;
   // Neither in the file system nor an ancestor of it: Trash, a printer.
   bool GetIsSysObject() const;
@@ -83,9 +83,6 @@ class TShellNode : public TTreeNode {
 // bound again through its new parent folder and gets a new absolute list.
 void FillNodeInfo(TShellNode* node, IShellFolder* parentFolder, LPITEMIDLIST relative,
                   bool recursive);
-// The node's icon, open icon and overlay from the system image list, as the
-// node's tree (a TNestora) shows overlays.
-void SetNodeImages(TShellNode* node);
 
 // The parent's absolute list followed by the first item of relative; a
 // parent without a bound folder (or none) contributes nothing.

@@ -82,7 +82,7 @@ LPITEMIDLIST ConcatPidl(IShellFolder* parentFolder, LPCITEMIDLIST parentAbsolute
 
 bool SameItemAtLevel(int level, LPCITEMIDLIST list, LPCITEMIDLIST other) {
   if (list == nullptr || other == nullptr || level < 0) return false;
-  if (GetPIDLLevel(list) < level) return false;
+  if (level > 0 && GetPIDLLevel(list) < level) return false;
   const BYTE* p = Bytes(list);
   for (int i = 0; i < level; ++i) p += SizeAt(p);
   const BYTE* q = Bytes(other);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <functional>
 
 #include "vcl/peer.h"
 #include "vcl/tree_view.h"
@@ -261,14 +260,13 @@ TRect TTreeNode::DisplayRect(bool textOnly) const {
 
 namespace {
 
-using TBefore = std::function<bool(TTreeNode*, TTreeNode*)>;
-
 // Merges the neighbouring ordered ranges [lo, mid) and [mid, hi) into out,
 // equal items of the first range first. A range much shorter than the other
 // is placed into it by binary searches: a refresh's few new children go into
 // the many old ones that way.
+template <class Before>
 void MergeRuns(const std::vector<TTreeNode*>& in, std::size_t lo, std::size_t mid, std::size_t hi,
-               std::vector<TTreeNode*>& out, const TBefore& before) {
+               std::vector<TTreeNode*>& out, const Before& before) {
   constexpr std::size_t kSearchRatio = 8;
   const auto at = [&](std::size_t i) { return in.begin() + static_cast<std::ptrdiff_t>(i); };
   auto to = out.begin() + static_cast<std::ptrdiff_t>(lo);
@@ -301,12 +299,14 @@ void MergeRuns(const std::vector<TTreeNode*>& in, std::size_t lo, std::size_t mi
 // Merge sort over the ordered runs the items already form, which keeps equal
 // items in order and stays within bounds whatever the comparison answers.
 // Children listed in order form one run, and sort at one comparison each.
-void StableSort(std::vector<TTreeNode*>& items, const TBefore& before) {
+template <class Before>
+void StableSort(std::vector<TTreeNode*>& items, const Before& before) {
   std::vector<std::size_t> starts{0};  // of each run, then the end
   for (std::size_t i = 1; i < items.size(); ++i) {
     if (before(items[i], items[i - 1])) starts.push_back(i);
   }
   starts.push_back(items.size());
+  if (starts.size() <= 2) return;
   std::vector<TTreeNode*> buffer(items.size());
   while (starts.size() > 2) {
     std::vector<std::size_t> merged{0};

@@ -181,11 +181,7 @@ void TTreeNodes::RemoveObserver(TTreeNodesObserver* observer) {
   FObservers.erase(std::remove(FObservers.begin(), FObservers.end(), observer), FObservers.end());
 }
 
-TNodeWatch::TNodeWatch(TTreeNodes& nodes, TTreeNode* node) : FNodes(nodes), FNode(node) {
-  FNodes.FWatches.push_back(this);
-}
-
-TNodeWatch::~TNodeWatch() {
+void TNodeWatch::Unlink() {
   auto& w = FNodes.FWatches;
   w.erase(std::remove(w.begin(), w.end(), this), w.end());
 }

@@ -209,8 +209,17 @@ class TTreeNodes {
 // code that calls out (events, listings) and goes on with a node after.
 class TNodeWatch {
  public:
-  TNodeWatch(TTreeNodes& nodes, TTreeNode* node);
-  ~TNodeWatch();
+  TNodeWatch(TTreeNodes& nodes, TTreeNode* node) : FNodes(nodes), FNode(node) {
+    FNodes.FWatches.push_back(this);
+  }
+  // Watches mostly end in the reverse order of their making.
+  ~TNodeWatch() {
+    if (FNodes.FWatches.back() == this) {
+      FNodes.FWatches.pop_back();
+    } else {
+      Unlink();
+    }
+  }
   TNodeWatch(const TNodeWatch&) = delete;
   TNodeWatch& operator=(const TNodeWatch&) = delete;
   TTreeNode* Get() const { return FNode; }
@@ -220,6 +229,7 @@ class TNodeWatch {
 
  private:
   friend class TTreeNodes;
+  void Unlink();
   TTreeNodes& FNodes;
   TTreeNode* FNode;
 };
