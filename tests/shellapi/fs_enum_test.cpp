@@ -134,6 +134,34 @@ TEST_F(FsFolderTest, ABigFolderHandsOutEachEntryOnceTheRestInOrder) {
   }
 }
 
+// A folder that takes several reads, reset after a few entries, lists each
+// entry once again, the rest in order.
+TEST_F(FsFolderTest, ResetInTheMiddleOfAFolderOfSeveralReadsStartsOver) {
+  constexpr int kFiles = 3000;  // about 100 KB of entries
+  std::vector<std::string> names;
+  for (int i = 0; i < kFiles; ++i) {
+    names.push_back("entry-" + std::to_string(i));
+    MakeFile(names.back());
+  }
+  auto folder = Folder();
+  ComPtr<IEnumIDList> e;
+  ASSERT_EQ(folder->EnumObjects(nullptr, SHCONTF_NONFOLDERS, e.Put()), S_OK);
+  LPITEMIDLIST batch[10] = {};
+  ULONG got = 0;
+  ASSERT_EQ(e->Next(10, batch, &got), S_OK);
+  for (LPITEMIDLIST p : batch) Pidl free_it(p);
+  ASSERT_EQ(e->Reset(), S_OK);
+  std::vector<Pidl> items;
+  LPITEMIDLIST one = nullptr;
+  while (e->Next(1, &one, &got) == S_OK) items.emplace_back(one);
+  std::vector<std::string> listed;
+  for (const Pidl& p : items) listed.push_back(DisplayName(folder.Get(), p.get(), SHGDN_NORMAL));
+  EXPECT_THAT(listed, UnorderedElementsAreArray(names));
+  for (std::size_t i = 2; i < items.size(); ++i) {
+    EXPECT_EQ(folder->CompareIDs(0, items[i - 1].get(), items[i].get()), SHELL_COMPARE_BEFORE);
+  }
+}
+
 TEST_F(FsFolderTest, EmptyFolderListsNothing) {
   auto folder = Folder();
   EXPECT_THAT(ListNames(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fs_fixture.h"
+#include "fs_items.h"
 #include "utf_conversions.h"
 
 namespace fstest {
@@ -13,6 +14,27 @@ using ::testing::UnorderedElementsAre;
 
 std::string NameBytes(LPCITEMIDLIST pidl) {
   return std::string(reinterpret_cast<const char*>(pidl->mkid.abID + 1), pidl->mkid.cb - 3u);
+}
+
+// Every length around the eight-byte steps of the check, with the bad byte at
+// every place.
+TEST(FsNames, EntryNamesHoldNoSlashOrNul) {
+  EXPECT_FALSE(shellns::IsEntryName(""));
+  EXPECT_FALSE(shellns::IsEntryName("."));
+  EXPECT_FALSE(shellns::IsEntryName(".."));
+  EXPECT_TRUE(shellns::IsEntryName("..."));
+  EXPECT_TRUE(shellns::IsEntryName("\xFF\x80\x01 .x"));
+  for (std::size_t n = 1; n <= 25; ++n) {
+    const std::string good(n, 'a');
+    EXPECT_TRUE(shellns::IsEntryName(good)) << n;
+    for (std::size_t at = 0; at < n; ++at) {
+      for (const char bad : {'/', '\0'}) {
+        std::string name = good;
+        name[at] = bad;
+        EXPECT_FALSE(shellns::IsEntryName(name)) << n << " " << at << " " << int(bad);
+      }
+    }
+  }
 }
 
 struct EscapeCase {

@@ -3,11 +3,10 @@
 // shows them in: its sort then finds them in place instead of comparing each
 // with many others. A big folder hands out its first entry before it is read
 // whole (the first of what was read, then the rest in order), so that a look
-// for whether it holds anything stays cheap. readdir's word on an entry's
+// for whether it holds anything stays cheap. The folder's word on an entry's
 // type is taken as it stands; only links, and entries of file systems that
 // do not say, are stated here. The entry's one stat comes with the first
 // question about it.
-#include <dirent.h>
 #include <fcntl.h>
 
 #include <algorithm>
@@ -26,14 +25,14 @@ namespace shellns {
 
 class FsEnum final : public ComObject<IEnumIDList> {
  public:
-  FsEnum(ComPtr<FsFolder> folder, DirPtr dir, SHCONTF flags,
+  FsEnum(ComPtr<FsFolder> folder, UniqueFd dir, SHCONTF flags,
          std::shared_ptr<const NameSet> hidden_list)
       : folder_(std::move(folder)),
         dir_(std::move(dir)),
         flags_(flags),
         hidden_list_(std::move(hidden_list)),
         names_(std::make_shared<std::string>()),
-        listing_(folder_->BeginListing(flags, dir_.get(), hidden_list_, names_)) {}
+        listing_(folder_->BeginListing(flags, dir_.fd(), hidden_list_, names_)) {}
 
   ~FsEnum() override { folder_->EndListing(*listing_); }
 
@@ -72,7 +71,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
   }
 
   HRESULT Reset() override {
-    rewinddir(dir_.get());
+    dir_.Rewind();
     read_ = false;
     return S_OK;
   }
@@ -90,8 +89,9 @@ class FsEnum final : public ComObject<IEnumIDList> {
   static constexpr std::uint32_t kNotStated = UINT32_MAX;
 
   // Entries of the kinds asked for that are read before the first is handed
-  // out; a folder with more gives its first entry out of order.
-  static constexpr std::size_t kFirstLook = 256;
+  // out (about what the folder's first read brings); a folder with more
+  // gives its first entry out of order.
+  static constexpr std::size_t kFirstLook = 64;
 
   // The names read before stay: the folder's listing may name them.
   void Restart() {
@@ -103,7 +103,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
   }
 
   // Reads the folder until pending_ holds limit entries or the folder ends. A
-  // failure of readdir comes after the entries read before it.
+  // failure to read comes after the entries read before it.
   void Read(std::size_t limit) {
     if (read_all_) return;
     const bool want_folders = (flags_ & SHCONTF_FOLDERS) != 0;
@@ -113,7 +113,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
     std::lock_guard lock(folder_->mutex_);  // the listing shares the names
     while (pending_.size() < limit) {
       errno = 0;
-      const dirent* e = readdir(dir_.get());
+      const dirent64* e = dir_.Next();
       if (e == nullptr) {
         if (errno != 0) end_ = HResultFromErrno(errno);
         read_all_ = true;
@@ -133,7 +133,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
         p.is_dir = e->d_type == DT_DIR;
       } else {
         FsEntry entry;
-        if (StatEntry(dirfd(dir_.get()), e->d_name, e->d_type, &entry)) {
+        if (StatEntry(dir_.fd(), e->d_name, e->d_type, &entry)) {
           p.stated = static_cast<std::uint32_t>(entries_.size());
           p.is_dir = entry.is_dir;
           entries_.push_back(entry);
@@ -214,13 +214,13 @@ class FsEnum final : public ComObject<IEnumIDList> {
   }
 
   const ComPtr<FsFolder> folder_;
-  const DirPtr dir_;
+  DirReader dir_;
   const SHCONTF flags_;
   const std::shared_ptr<const NameSet> hidden_list_;
   const std::shared_ptr<std::string> names_;  // as read, shared with the folder's listing
   const std::shared_ptr<FsFolder::Listing> listing_;
   bool read_ = false;
-  bool read_all_ = false;  // readdir came to the end
+  bool read_all_ = false;  // the folder was read to its end
   bool sorted_ = false;    // all of pending_, read whole; the first is always in place
   std::vector<Pending> pending_;
   std::vector<FsEntry> entries_;  // of the entries stated while reading
@@ -234,11 +234,8 @@ HRESULT FsFolder::EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) {
   UniqueFd fd = OpenSelf();
   if (!fd) return HResultFromErrno(errno);
   auto hidden_list = std::make_shared<const NameSet>(ReadHiddenList(fd.get()));
-  DirPtr dir(fdopendir(fd.get()));
-  if (!dir) return HResultFromErrno(errno);
-  (void)fd.Release();  // the stream owns it now
   *ppenum =
-      new FsEnum(ComPtr<FsFolder>::Share(this), std::move(dir), grfFlags, std::move(hidden_list));
+      new FsEnum(ComPtr<FsFolder>::Share(this), std::move(fd), grfFlags, std::move(hidden_list));
   return S_OK;
 }
 

@@ -69,7 +69,7 @@ class FsFolder final : public NamespaceFolder {
     std::size_t indexed = 0;  // entries already in the map
     bool complete = false;    // readdir came to the end
     bool pruned = false;
-    DIR* dir = nullptr;  // owned by the enumerator; null once it has gone
+    int dir_fd = -1;  // the enumerator's; -1 once it has gone
   };
 
   std::string HostPathOf(std::string_view name) const;
@@ -81,7 +81,7 @@ class FsFolder final : public NamespaceFolder {
   HRESULT ParentOfLast(LPCITEMIDLIST pidl, ComPtr<FsFolder>* parent, LPCITEMIDLIST* last);
 
   // Listings (called by FsEnum).
-  std::shared_ptr<Listing> BeginListing(SHCONTF flags, DIR* dir,
+  std::shared_ptr<Listing> BeginListing(SHCONTF flags, int dir_fd,
                                         std::shared_ptr<const NameSet> hidden_list,
                                         std::shared_ptr<const std::string> names);
   // Room for what the listing will add: a big folder's entries move once.

@@ -1,6 +1,7 @@
 // Reading and making the items of file-system folders.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -13,9 +14,27 @@ namespace shellns {
 // it ("..", "a/b") is never taken from an item.
 inline bool IsEntryName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
-  // Two memchr scans: find_first_of would run one per byte.
-  return std::memchr(name.data(), '/', name.size()) == nullptr &&
-         std::memchr(name.data(), '\0', name.size()) == nullptr;
+  // Eight bytes at a time: names are short, and every question about an item
+  // checks its name again.
+  const auto holds_zero = [](std::uint64_t w) {
+    return ((w - 0x0101010101010101u) & ~w & 0x8080808080808080u) != 0;
+  };
+  const auto clean = [&](const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return !holds_zero(w) && !holds_zero(w ^ 0x2F2F2F2F2F2F2F2Fu);  // '/'
+  };
+  const std::size_t n = name.size();
+  if (n < 8) {
+    for (const char c : name) {
+      if (c == '/' || c == '\0') return false;
+    }
+    return true;
+  }
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    if (!clean(name.data() + i)) return false;
+  }
+  return clean(name.data() + n - 8);  // the last eight, overlapping
 }
 
 // The name bytes of the first item, unchecked.

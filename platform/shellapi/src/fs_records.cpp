@@ -13,14 +13,14 @@
 namespace shellns {
 
 std::shared_ptr<FsFolder::Listing> FsFolder::BeginListing(
-    SHCONTF flags, DIR* dir, std::shared_ptr<const NameSet> hidden_list,
+    SHCONTF flags, int dir_fd, std::shared_ptr<const NameSet> hidden_list,
     std::shared_ptr<const std::string> names) {
   std::lock_guard lock(mutex_);
   RetireListingLocked();
   auto listing = std::make_shared<Listing>();
   listing->number = ++listings_;
   listing->flags = flags;
-  listing->dir = dir;
+  listing->dir_fd = dir_fd;
   listing->names = std::move(names);
   listing_ = listing;
   context_ = nullptr;  // rights may have changed since
@@ -47,7 +47,7 @@ void FsFolder::CompleteListing(Listing& listing) {
 
 void FsFolder::EndListing(Listing& listing) {
   std::lock_guard lock(mutex_);
-  listing.dir = nullptr;
+  listing.dir_fd = -1;
 }
 
 FsFolder::Record* FsFolder::FindLocked(std::string_view name) {
@@ -113,11 +113,11 @@ void FsFolder::ForgetLocked(std::string_view name) {
 
 template <class F>
 int FsFolder::AtEntryLocked(std::string_view name, F&& call) {
-  if (listing_ && listing_->dir != nullptr && name.size() <= NAME_MAX) {
+  if (listing_ && listing_->dir_fd >= 0 && name.size() <= NAME_MAX) {
     char z[NAME_MAX + 1];
     std::memcpy(z, name.data(), name.size());
     z[name.size()] = 0;
-    return call(dirfd(listing_->dir), z);
+    return call(listing_->dir_fd, z);
   }
   const std::string path = HostPathOf(name);
   return call(AT_FDCWD, path.c_str());
@@ -166,8 +166,8 @@ bool FsFolder::IsHiddenLocked(std::string_view name) {
 const FsFolderContext* FsFolder::ContextLocked() {
   if (!context_) {
     auto context = std::make_shared<FsFolderContext>();
-    if (listing_ && listing_->dir != nullptr) {
-      if (!ReadFolderContext(dirfd(listing_->dir), context.get())) return nullptr;
+    if (listing_ && listing_->dir_fd >= 0) {
+      if (!ReadFolderContext(listing_->dir_fd, context.get())) return nullptr;
     } else {
       UniqueFd fd = OpenSelf();
       if (!fd || !ReadFolderContext(fd.get(), context.get())) return nullptr;

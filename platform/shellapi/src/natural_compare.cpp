@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace shellns {
@@ -27,22 +28,20 @@ gunichar NextFolded(std::string_view s, std::size_t& i) {
   return g_unichar_tolower(c);
 }
 
-// Compares the digit runs at ia and ib by value and moves past them.
+// Compares the digit runs at ia and ib by value, in one pass over both: the
+// longer run is bigger, else the first digit that differs decides. Moves past
+// the runs when they are equal.
 int CompareNumbers(std::string_view a, std::size_t& ia, std::string_view b, std::size_t& ib) {
   while (ia < a.size() && a[ia] == '0' && ia + 1 < a.size() && IsDigit(a[ia + 1])) ++ia;
   while (ib < b.size() && b[ib] == '0' && ib + 1 < b.size() && IsDigit(b[ib + 1])) ++ib;
-  std::size_t ea = ia, eb = ib;
-  while (ea < a.size() && IsDigit(a[ea])) ++ea;
-  while (eb < b.size() && IsDigit(b[eb])) ++eb;
-  int result = 0;
-  if (ea - ia != eb - ib) {
-    result = ea - ia < eb - ib ? -1 : 1;
-  } else {
-    result = a.substr(ia, ea - ia).compare(b.substr(ib, eb - ib));
+  int first_difference = 0;
+  for (;; ++ia, ++ib) {
+    const bool more_a = ia < a.size() && IsDigit(a[ia]);
+    const bool more_b = ib < b.size() && IsDigit(b[ib]);
+    if (more_a != more_b) return more_a ? 1 : -1;
+    if (!more_a) return first_difference;
+    if (first_difference == 0 && a[ia] != b[ib]) first_difference = a[ia] < b[ib] ? -1 : 1;
   }
-  ia = ea;
-  ib = eb;
-  return result;
 }
 
 // Where the walk below may start: the end of the longest common prefix that
@@ -82,7 +81,7 @@ namespace {
 // zeros), kOpenMark ends the key where only the names can decide, and the
 // key's unused bytes are 0, which sorts a name that ended first.
 constexpr unsigned char kRunMark = '0';  // sorts against letters as digits do
-constexpr unsigned char kOpenMark = 0xFF;
+constexpr unsigned char kOpenMark = kNaturalKeyOpen;
 constexpr std::size_t kKeyBytes = 16;
 
 }  // namespace
@@ -100,7 +99,7 @@ NaturalKey MakeNaturalKey(std::string_view name) {
       break;
     }
     if (!IsDigit(name[i])) {
-      put((c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c);
+      bytes[n++] = (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;  // n < kKeyBytes here
       ++i;
       continue;
     }
@@ -115,25 +114,11 @@ NaturalKey MakeNaturalKey(std::string_view name) {
     put(static_cast<unsigned char>(end - i));
     for (; i < end; ++i) put(static_cast<unsigned char>(name[i]));
   }
-  NaturalKey key;
-  for (std::size_t k = 0; k < 8; ++k) {
-    key.high = key.high << 8 | bytes[k];
-    key.low = key.low << 8 | bytes[k + 8];
-  }
-  return key;
-}
-
-int CompareNaturalKeys(const NaturalKey& a, const NaturalKey& b) {
-  std::uint64_t x = a.high, y = b.high;
-  if (x == y) {
-    x = a.low;
-    y = b.low;
-    if (x == y) return 0;
-  }
-  // The first byte that differs decides, unless it is where a key stopped.
-  const int shift = 56 - (__builtin_clzll(x ^ y) / 8) * 8;
-  if (((x >> shift) & 0xFF) == kOpenMark || ((y >> shift) & 0xFF) == kOpenMark) return 0;
-  return x < y ? -1 : 1;
+  static_assert(std::endian::native == std::endian::little);
+  std::uint64_t high, low;
+  std::memcpy(&high, bytes, 8);
+  std::memcpy(&low, bytes + 8, 8);
+  return {__builtin_bswap64(high), __builtin_bswap64(low)};  // the first byte counts most
 }
 
 }  // namespace shellns

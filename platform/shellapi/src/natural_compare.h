@@ -18,7 +18,25 @@ struct NaturalKey {
   std::uint64_t high = 0, low = 0;
 };
 NaturalKey MakeNaturalKey(std::string_view name);
+
+// The key byte where a key stops and only the names can decide.
+inline constexpr unsigned char kNaturalKeyOpen = 0xFF;
+
 // NaturalCompare's sign for the two names, or 0 when their keys cannot tell.
-int CompareNaturalKeys(const NaturalKey& a, const NaturalKey& b);
+// Inline: a sort calls it many times per name.
+inline int CompareNaturalKeys(const NaturalKey& a, const NaturalKey& b) {
+  std::uint64_t x = a.high, y = b.high;
+  if (x == y) {
+    x = a.low;
+    y = b.low;
+    if (x == y) return 0;
+  }
+  // The first byte that differs decides, unless it is where a key stopped.
+  const int shift = 56 - (__builtin_clzll(x ^ y) / 8) * 8;
+  if (((x >> shift) & 0xFF) == kNaturalKeyOpen || ((y >> shift) & 0xFF) == kNaturalKeyOpen) {
+    return 0;
+  }
+  return x < y ? -1 : 1;
+}
 
 }  // namespace shellns
