@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <set>
 
 #include "fs_fixture.h"
 
@@ -159,6 +161,36 @@ TEST_F(FsFolderTest, ResetInTheMiddleOfAFolderOfSeveralReadsStartsOver) {
   EXPECT_THAT(listed, UnorderedElementsAreArray(names));
   for (std::size_t i = 2; i < items.size(); ++i) {
     EXPECT_EQ(folder->CompareIDs(0, items[i - 1].get(), items[i].get()), SHELL_COMPARE_BEFORE);
+  }
+}
+
+// Names whose keys cannot order them (letters beyond ASCII, bytes that are
+// no text, digit runs too long for a key) still come in the name column's
+// order among all the others.
+TEST_F(FsFolderTest, NamesTheirKeysCannotOrderComeInOrderToo) {
+  const std::string pieces[] = {"a",           "A",    "b", "0",        "1",        "10",
+                                "\xC3\xA9",    "\xC3\x89", "E", "\xFF",     "\xE2\x84\xAA", "k",
+                                "-",           " ",    ".", "zz",       "e",        "9",
+                                std::string(60, '5'), std::string(200, '3')};
+  std::mt19937 random(3);
+  std::set<std::string> names;
+  while (names.size() < 400) {
+    std::string name;
+    for (int n = 1 + static_cast<int>(random() % 5); n > 0; --n) {
+      name += pieces[random() % std::size(pieces)];
+    }
+    if (name.size() <= 255 && name != "." && name != "..") names.insert(name);
+  }
+  for (const std::string& n : names) MakeFile(n);
+  for (const char* n : {"\xC3\xA9t\xC3\xA9", "Et\xC3\xA9", "e1"}) MakeDir(n);
+  auto folder = Folder();
+  const std::vector<Pidl> items =
+      List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
+  ASSERT_EQ(items.size(), names.size() + 3);
+  for (std::size_t i = 2; i < items.size(); ++i) {
+    EXPECT_EQ(folder->CompareIDs(0, items[i - 1].get(), items[i].get()), SHELL_COMPARE_BEFORE)
+        << DisplayName(folder.Get(), items[i - 1].get(), SHGDN_NORMAL) << " / "
+        << DisplayName(folder.Get(), items[i].get(), SHGDN_NORMAL);
   }
 }
 

@@ -130,4 +130,30 @@ TEST(NaturalCompare, KeysAgreeOrLeaveThePairOpen) {
   }
 }
 
+// The mark where a key stops short is found wherever it lies, and keys share
+// their starts byte by byte.
+TEST(NaturalCompare, KeysSayWhereTheyStopShort) {
+  const struct {
+    std::string name;
+    int open_at;
+  } cases[] = {{"", 16},
+               {"abc", 16},
+               {"\xC3\xA9", 0},
+               {"ab\xC3\xA9", 2},
+               {"abcdefgh\xFF", 8},
+               {"abcdefghijklmno\xFF", 15},
+               {"abcdefghijklmnop\xFF", 16},  // past the key
+               {std::string(255, '7'), 0},
+               {"x" + std::string(254, '7'), 16},  // a run of 254 fits its length byte
+               {"x" + std::string(254, '7') + "\xFF", 16},
+               {"a1\xC3\xA9", 4}};  // a, the run mark, its length, 1
+  for (const auto& c : cases) {
+    EXPECT_EQ(shellns::NaturalKeyOpenAt(shellns::MakeNaturalKey(c.name)), c.open_at)
+        << c.name.size() << " " << c.name.substr(0, 20);
+  }
+  const shellns::NaturalKey a = shellns::MakeNaturalKey("abcdefghijk");
+  const shellns::NaturalKey b = shellns::MakeNaturalKey("abcdefghijz");
+  for (int n = 0; n <= 16; ++n) EXPECT_EQ(shellns::NaturalKeysShareStart(a, b, n), n <= 10) << n;
+}
+
 }  // namespace

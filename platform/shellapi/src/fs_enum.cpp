@@ -85,8 +85,10 @@ class FsEnum final : public ComObject<IEnumIDList> {
     std::uint32_t stated;  // index in entries_, or kNotStated
     bool is_dir;
     bool hidden;
+    std::uint8_t open_at;  // where the key stops short (NaturalKeyOpenAt)
   };
   static constexpr std::uint32_t kNotStated = UINT32_MAX;
+  static constexpr std::uint8_t kWholeKey = 16;  // open_at of a key that does not stop short
 
   // Entries of the kinds asked for that are read before the first is handed
   // out (about what the folder's first read brings); a folder with more
@@ -128,7 +130,9 @@ class FsEnum final : public ComObject<IEnumIDList> {
                 static_cast<std::uint32_t>(name.size()),
                 kNotStated,
                 false,
-                hidden};
+                hidden,
+                0};
+      p.open_at = static_cast<std::uint8_t>(NaturalKeyOpenAt(p.key));
       if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) {
         p.is_dir = e->d_type == DT_DIR;
       } else {
@@ -168,9 +172,34 @@ class FsEnum final : public ComObject<IEnumIDList> {
       names_->shrink_to_fit();  // the folder keeps them until its next listing
     }
     folder_->ReserveListing(*listing_, pending_.size());
-    std::sort(pending_.begin() + 1, pending_.end(),
-              [this](const Pending& a, const Pending& b) { return Before(a, b); });
+    // Keys as plain numbers order every pair they can tell. A key that stops
+    // short cannot tell the names that share its start: those lie together
+    // then, and take the full order among themselves.
+    const auto begin = pending_.begin() + 1, end = pending_.end();
+    std::sort(begin, end, [this](const Pending& a, const Pending& b) { return KeyBefore(a, b); });
+    for (auto at = begin; at != end;) {
+      if (at->open_at == kWholeKey) {
+        ++at;
+        continue;
+      }
+      const auto shares_start = [&](const Pending& p) {
+        return p.is_dir == at->is_dir && NaturalKeysShareStart(p.key, at->key, at->open_at);
+      };
+      auto first = at, last = at + 1;
+      while (first != begin && shares_start(first[-1])) --first;
+      while (last != end && shares_start(*last)) ++last;
+      std::sort(first, last, [this](const Pending& a, const Pending& b) { return Before(a, b); });
+      at = last;
+    }
     sorted_ = true;
+  }
+
+  // A strict order that agrees with Before wherever neither key stops short.
+  bool KeyBefore(const Pending& a, const Pending& b) const {
+    if (a.is_dir != b.is_dir) return a.is_dir;
+    if (a.key.high != b.key.high) return a.key.high < b.key.high;
+    if (a.key.low != b.key.low) return a.key.low < b.key.low;
+    return NaturalCompare(NameOf(a), NameOf(b)) < 0;
   }
 
   // The order of the folder's name column.

@@ -44,21 +44,57 @@ int CompareNumbers(std::string_view a, std::size_t& ia, std::string_view b, std:
   }
 }
 
+// Where the two first differ, eight bytes at a time.
+std::size_t CommonPrefix(std::string_view a, std::string_view b) {
+  static_assert(std::endian::native == std::endian::little);
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t m = 0;
+  for (; m + 8 <= n; m += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + m, 8);
+    std::memcpy(&y, b.data() + m, 8);
+    if (x != y) return m + __builtin_ctzll(x ^ y) / 8;
+  }
+  while (m < n && a[m] == b[m]) ++m;
+  return m;
+}
+
 // Where the walk below may start: the end of the longest common prefix that
 // ends in an ASCII byte that is no digit. Such a prefix decodes alike in both
 // and leaves no digit run or multi-byte sequence open, so it ties.
-std::size_t TiedPrefix(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  std::size_t m = 0;
-  while (m < n && a[m] == b[m]) ++m;
+std::size_t TiedPrefix(std::string_view a, std::size_t common) {
+  std::size_t m = common;
   while (m > 0 && (IsDigit(a[m - 1]) || static_cast<unsigned char>(a[m - 1]) >= 0x80)) --m;
   return m;
+}
+
+// Whether a[from, to) holds digits only, one of them other than 0.
+bool NonZeroDigits(std::string_view a, std::size_t from, std::size_t to) {
+  bool nonzero = false;
+  for (std::size_t i = from; i < to; ++i) {
+    if (!IsDigit(a[i])) return false;
+    nonzero |= a[i] != '0';
+  }
+  return nonzero;
 }
 
 }  // namespace
 
 int NaturalCompare(std::string_view a, std::string_view b) {
-  std::size_t ia = TiedPrefix(a, b), ib = ia;
+  const std::size_t common = CommonPrefix(a, b);
+  std::size_t ia = TiedPrefix(a, common), ib = ia;
+  // Names of one folder often differ inside a number ("file-000123"). When
+  // the shared digits of that run hold one other than 0, both numbers have
+  // the same leading zeros: the longer run is the bigger, else the digit
+  // where they differ decides.
+  if (NonZeroDigits(a, ia, common)) {
+    std::size_t ea = common, eb = common;
+    while (ea < a.size() && IsDigit(a[ea])) ++ea;
+    while (eb < b.size() && IsDigit(b[eb])) ++eb;
+    if (ea != eb) return ea < eb ? -1 : 1;
+    if (ea > common) return a[common] < b[common] ? -1 : 1;
+    ia = ib = common;  // the same number in both
+  }
   while (ia < a.size() && ib < b.size()) {
     if (IsDigit(a[ia]) && IsDigit(b[ib])) {
       if (int r = CompareNumbers(a, ia, b, ib); r != 0) return r;
@@ -114,7 +150,6 @@ NaturalKey MakeNaturalKey(std::string_view name) {
     put(static_cast<unsigned char>(end - i));
     for (; i < end; ++i) put(static_cast<unsigned char>(name[i]));
   }
-  static_assert(std::endian::native == std::endian::little);
   std::uint64_t high, low;
   std::memcpy(&high, bytes, 8);
   std::memcpy(&low, bytes + 8, 8);
