@@ -168,21 +168,23 @@ TEST_F(FsFolderTest, ResetInTheMiddleOfAFolderOfSeveralReadsStartsOver) {
 // no text, digit runs too long for a key) still come in the name column's
 // order among all the others.
 TEST_F(FsFolderTest, NamesTheirKeysCannotOrderComeInOrderToo) {
-  const std::string pieces[] = {"a",           "A",    "b", "0",        "1",        "10",
-                                "\xC3\xA9",    "\xC3\x89", "E", "\xFF",     "\xE2\x84\xAA", "k",
-                                "-",           " ",    ".", "zz",       "e",        "9",
-                                std::string(60, '5'), std::string(200, '3')};
+  std::vector<std::string> pieces = {
+      "a", "A", "b", "0", "1",  "10", "\xC3\xA9", "\xC3\x89", "E", "\xFF", "\xE2\x84\xAA",
+      "k", "-", " ", ".", "zz", "e",  "9"};
+  pieces.push_back(std::string(60, '5'));  // runs too long for a key
+  pieces.push_back(std::string(200, '3'));
   std::mt19937 random(3);
   std::set<std::string> names;
   while (names.size() < 400) {
     std::string name;
     for (int n = 1 + static_cast<int>(random() % 5); n > 0; --n) {
-      name += pieces[random() % std::size(pieces)];
+      name += pieces[random() % pieces.size()];
     }
     if (name.size() <= 255 && name != "." && name != "..") names.insert(name);
   }
   for (const std::string& n : names) MakeFile(n);
-  for (const char* n : {"\xC3\xA9t\xC3\xA9", "Et\xC3\xA9", "e1"}) MakeDir(n);
+  // No piece spells a "d": the folders' names are not among the files'.
+  for (const char* n : {"d\xC3\xA9j\xC3\xA0", "D\xC3\xA9j\xC3\xA0 2", "d1"}) MakeDir(n);
   auto folder = Folder();
   const std::vector<Pidl> items =
       List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
