@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <vector>
 
 #include "fs_errors.h"
@@ -66,13 +67,16 @@ HRESULT FsFolder::GetDisplayNameOf(LPCITEMIDLIST pidl, SHGDNF uFlags, STRRET* pN
   if (HRESULT hr = ParentOfLast(pidl, &parent, &last); FAILED(hr)) return hr;
   const std::string_view name = FsItemName(last);
   const bool parsing = (uFlags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) != 0;
-  std::string text;
-  if (parsing && (uFlags & SHGDN_INFOLDER) == 0) {
-    text = parent->WindowsPathOf(name);
-  } else {
-    text = EscapeName(name, parsing);
+  if (parsing && (uFlags & SHGDN_INFOLDER) == 0)
+    return ToStrRet(parent->WindowsPathOf(name), pName);
+  // Most names go out as they stand, straight into the answer.
+  if (name.size() < sizeof pName->cStr && IsPlainName(name, parsing)) {
+    pName->uType = STRRET_CSTR;
+    std::memcpy(pName->cStr, name.data(), name.size());
+    pName->cStr[name.size()] = 0;
+    return S_OK;
   }
-  return ToStrRet(text, pName);
+  return ToStrRet(EscapeName(name, parsing), pName);
 }
 
 HRESULT FsFolder::ParseDisplayName(HWND, IBindCtx*, LPWSTR pszDisplayName, ULONG* pchEaten,

@@ -21,11 +21,12 @@ void AppendEscape(std::string& out, unsigned char b) {
 
 }  // namespace
 
+bool IsPlainName(std::string_view name, bool for_parsing) {
+  return IsValidUtf8(name) && (!for_parsing || name.find('\\') == std::string_view::npos);
+}
+
 std::string EscapeName(std::string_view name, bool for_parsing) {
-  const bool valid = IsValidUtf8(name);
-  if (valid && (!for_parsing || name.find('\\') == std::string_view::npos)) {
-    return std::string(name);
-  }
+  if (IsPlainName(name, for_parsing)) return std::string(name);
   std::string out;
   out.reserve(name.size() + 8);
   for (std::size_t i = 0; i < name.size();) {

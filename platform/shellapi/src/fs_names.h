@@ -10,6 +10,9 @@
 
 namespace shellns {
 
+// Whether EscapeName gives the name back as it stands.
+bool IsPlainName(std::string_view name, bool for_parsing);
+
 // The name as text; for_parsing also escapes "\".
 std::string EscapeName(std::string_view name, bool for_parsing);
 
