@@ -45,7 +45,6 @@ class TChildIndex {
   // Holds a live child with clear Found whose item is the first of pidl.
   static bool Qualifies(const Entry& e, LPCITEMIDLIST pidl);
   std::int32_t* BucketOf(std::size_t hash) { return &FBuckets[hash & FMask]; }
-  void Link(std::int32_t entry);
 
   TTreeNode* FParent;
   std::vector<Entry> FEntries;         // the children in order

@@ -35,16 +35,10 @@ TTreeNode* TTreeNode::GetPrevChild(TTreeNode* child) const {
   return child && child->FParent == this ? child->getPrevSibling() : nullptr;
 }
 
-int TTreeNode::Index() const {
-  if (FParent && FIndex >= FParent->FIndexedChildren) {
-    auto& siblings = FParent->FChildren;
-    const int count = static_cast<int>(siblings.size());
-    for (int i = FParent->FIndexedChildren; i < count; ++i) {
-      siblings[static_cast<std::size_t>(i)]->FIndex = i;
-    }
-    FParent->FIndexedChildren = count;
-  }
-  return FIndex;
+void TTreeNode::Renumber() const {
+  const int count = static_cast<int>(FChildren.size());
+  for (int i = FIndexedChildren; i < count; ++i) FChildren[static_cast<std::size_t>(i)]->FIndex = i;
+  FIndexedChildren = count;
 }
 
 void TTreeNode::ChildrenMoved(std::size_t first) const {

@@ -44,7 +44,10 @@ class TTreeNode {
   // 0 for a top-level node.
   int Level() const;
   // Position among its siblings.
-  int Index() const;
+  int Index() const {
+    if (FParent && FIndex >= FParent->FIndexedChildren) FParent->Renumber();
+    return FIndex;
+  }
   int Count() const { return static_cast<int>(FChildren.size()); }
   TTreeNode* Item(int index) const { return FChildren.at(index); }
   TTreeNode* operator[](int index) const { return Item(index); }
@@ -124,6 +127,8 @@ class TTreeNode {
   // again when next asked, so deleting many children costs no renumbering
   // each time.
   void ChildrenMoved(std::size_t first) const;
+  // Gives the children from FIndexedChildren on their index.
+  void Renumber() const;
 
   TTreeNodes* FOwner;
   TTreeNode* FParent = nullptr;  // the collection's hidden root for top-level nodes
