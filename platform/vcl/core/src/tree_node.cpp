@@ -254,6 +254,23 @@ TRect TTreeNode::DisplayRect(bool textOnly) const {
 
 namespace {
 
+using TNodeIt = std::vector<TTreeNode*>::const_iterator;
+using TNodeOut = std::vector<TTreeNode*>::iterator;
+
+// Writes the long ordered range to out with each item of the short one put
+// where search places it, and returns the end of what it wrote.
+template <class Search>
+TNodeOut PlaceRun(TNodeIt shortFirst, TNodeIt shortLast, TNodeIt longFirst, TNodeIt longLast,
+                  TNodeOut to, const Search& search) {
+  for (; shortFirst != shortLast; ++shortFirst) {
+    const TNodeIt place = search(longFirst, longLast, *shortFirst);
+    to = std::copy(longFirst, place, to);
+    *to++ = *shortFirst;
+    longFirst = place;
+  }
+  return std::copy(longFirst, longLast, to);
+}
+
 // Merges the neighbouring ordered ranges [lo, mid) and [mid, hi) into out,
 // equal items of the first range first. A range much shorter than the other
 // is placed into it by binary searches: a refresh's few new children go into
@@ -265,23 +282,15 @@ void MergeRuns(const std::vector<TTreeNode*>& in, std::size_t lo, std::size_t mi
   const auto at = [&](std::size_t i) { return in.begin() + static_cast<std::ptrdiff_t>(i); };
   auto to = out.begin() + static_cast<std::ptrdiff_t>(lo);
   if ((hi - mid) * kSearchRatio < mid - lo) {
-    auto from = at(lo);
-    for (auto b = at(mid); b != at(hi); ++b) {
-      const auto place = std::upper_bound(from, at(mid), *b, before);
-      to = std::copy(from, place, to);
-      *to++ = *b;
-      from = place;
-    }
-    std::copy(from, at(mid), to);
+    // After the first range's equal items.
+    PlaceRun(at(mid), at(hi), at(lo), at(mid), to, [&](TNodeIt f, TNodeIt l, TTreeNode* item) {
+      return std::upper_bound(f, l, item, before);
+    });
   } else if ((mid - lo) * kSearchRatio < hi - mid) {
-    auto from = at(mid);
-    for (auto a = at(lo); a != at(mid); ++a) {
-      const auto place = std::lower_bound(from, at(hi), *a, before);
-      to = std::copy(from, place, to);
-      *to++ = *a;
-      from = place;
-    }
-    std::copy(from, at(hi), to);
+    // Before the second range's equal items.
+    PlaceRun(at(lo), at(mid), at(mid), at(hi), to, [&](TNodeIt f, TNodeIt l, TTreeNode* item) {
+      return std::lower_bound(f, l, item, before);
+    });
   } else {
     std::size_t a = lo, b = mid;
     while (a < mid && b < hi) *to++ = before(in[b], in[a]) ? in[b++] : in[a++];
