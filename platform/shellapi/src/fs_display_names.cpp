@@ -16,10 +16,11 @@
 namespace shellns {
 namespace {
 
-HRESULT ToStrRet(const std::string& text, STRRET* out) {
+HRESULT ToStrRet(std::string_view text, STRRET* out) {
   if (text.size() < sizeof out->cStr) {
     out->uType = STRRET_CSTR;
-    std::memcpy(out->cStr, text.c_str(), text.size() + 1);
+    std::memcpy(out->cStr, text.data(), text.size());
+    out->cStr[text.size()] = 0;
     return S_OK;
   }
   if (!IsValidUtf8(text)) return E_FAIL;  // escaped names are always valid text
@@ -69,13 +70,8 @@ HRESULT FsFolder::GetDisplayNameOf(LPCITEMIDLIST pidl, SHGDNF uFlags, STRRET* pN
   const bool parsing = (uFlags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) != 0;
   if (parsing && (uFlags & SHGDN_INFOLDER) == 0)
     return ToStrRet(parent->WindowsPathOf(name), pName);
-  // Most names go out as they stand, straight into the answer.
-  if (name.size() < sizeof pName->cStr && IsPlainName(name, parsing)) {
-    pName->uType = STRRET_CSTR;
-    std::memcpy(pName->cStr, name.data(), name.size());
-    pName->cStr[name.size()] = 0;
-    return S_OK;
-  }
+  // Most names go out as they stand, with no copy on the way.
+  if (IsPlainName(name, parsing)) return ToStrRet(name, pName);
   return ToStrRet(EscapeName(name, parsing), pName);
 }
 
