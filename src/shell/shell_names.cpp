@@ -5,6 +5,7 @@
 #include "shell/item_id_list.h"
 #include "shell/shell_allocator.h"
 #include "shellapi/shell.h"
+#include "vcl/scope_exit.h"
 #include "vcl/sysutils.h"
 
 std::string GetPathFromPidl(LPCITEMIDLIST absolute) {
@@ -19,15 +20,8 @@ namespace {
 // The wide text is the caller's to free, whatever happens to it.
 std::string TakeWideName(LPWSTR text) {
   if (text == nullptr) return {};
-  std::string name;
-  try {
-    name = Utf16ToUtf8(std::u16string(text));
-  } catch (...) {
-    ActiveShellAllocator().Free(text);
-    throw;
-  }
-  ActiveShellAllocator().Free(text);
-  return name;
+  const ScopeExit release([text] { ActiveShellAllocator().Free(text); });
+  return Utf16ToUtf8(std::u16string(text));
 }
 
 // Text inside the item list, never read past the list's own bytes.

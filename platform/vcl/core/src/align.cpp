@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "vcl/controls.h"
+#include "vcl/scope_exit.h"
 
 namespace {
 
@@ -50,50 +51,45 @@ void TWinControl::AlignControls(TControl* changed) {
     return;
   }
   FAligning = true;
-  try {
-    TRect r = ClientRect();
-    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
-      std::vector<TControl*> order;
-      if (changed && changed->Parent() == this && changed->Align() == align && changed->Visible()) {
-        order.push_back(changed);
-      }
-      for (TControl* c : FControls) {
-        if (c == changed || c->Align() != align || !c->Visible()) continue;
-        auto at = order.begin();
-        while (at != order.end() && !Before(c, *at, align)) ++at;
-        order.insert(at, c);
-      }
-      for (TControl* c : order) {
-        const int width =
-            static_cast<int>(std::max<std::int64_t>(0, std::int64_t{r.Right} - r.Left));
-        const int height =
-            static_cast<int>(std::max<std::int64_t>(0, std::int64_t{r.Bottom} - r.Top));
-        switch (align) {
-          case alTop:
-            c->SetBounds(r.Left, r.Top, width, c->Height());
-            Advance(r.Top, c->Height());
-            break;
-          case alBottom:
-            c->SetBounds(r.Left, r.Bottom - c->Height(), width, c->Height());
-            Advance(r.Bottom, -c->Height());
-            break;
-          case alLeft:
-            c->SetBounds(r.Left, r.Top, c->Width(), height);
-            Advance(r.Left, c->Width());
-            break;
-          case alRight:
-            c->SetBounds(r.Right - c->Width(), r.Top, c->Width(), height);
-            Advance(r.Right, -c->Width());
-            break;
-          default:
-            c->SetBounds(r.Left, r.Top, width, height);
-            break;
-        }
+  const ScopeExit aligned([this] { FAligning = false; });
+  TRect r = ClientRect();
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+    std::vector<TControl*> order;
+    if (changed && changed->Parent() == this && changed->Align() == align && changed->Visible()) {
+      order.push_back(changed);
+    }
+    for (TControl* c : FControls) {
+      if (c == changed || c->Align() != align || !c->Visible()) continue;
+      auto at = order.begin();
+      while (at != order.end() && !Before(c, *at, align)) ++at;
+      order.insert(at, c);
+    }
+    for (TControl* c : order) {
+      const int width =
+          static_cast<int>(std::max<std::int64_t>(0, std::int64_t{r.Right} - r.Left));
+      const int height =
+          static_cast<int>(std::max<std::int64_t>(0, std::int64_t{r.Bottom} - r.Top));
+      switch (align) {
+        case alTop:
+          c->SetBounds(r.Left, r.Top, width, c->Height());
+          Advance(r.Top, c->Height());
+          break;
+        case alBottom:
+          c->SetBounds(r.Left, r.Bottom - c->Height(), width, c->Height());
+          Advance(r.Bottom, -c->Height());
+          break;
+        case alLeft:
+          c->SetBounds(r.Left, r.Top, c->Width(), height);
+          Advance(r.Left, c->Width());
+          break;
+        case alRight:
+          c->SetBounds(r.Right - c->Width(), r.Top, c->Width(), height);
+          Advance(r.Right, -c->Width());
+          break;
+        default:
+          c->SetBounds(r.Left, r.Top, width, height);
+          break;
       }
     }
-  } catch (...) {
-    FAligning = false;
-    throw;
   }
-  FAligning = false;
 }

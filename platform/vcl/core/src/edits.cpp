@@ -1,5 +1,6 @@
 #include "publish_focusable.h"
 #include "vcl/peer.h"
+#include "vcl/scope_exit.h"
 #include "vcl/std_ctrls.h"
 
 namespace {
@@ -81,13 +82,8 @@ void TMemo::SetLines(const TStringList& value) {
   // The text follows the lines; the lines are not split again from it, so
   // a last empty line stays.
   FSettingLines = true;
-  try {
-    SetText(value.Text());
-  } catch (...) {
-    FSettingLines = false;
-    throw;
-  }
-  FSettingLines = false;
+  const ScopeExit set([this] { FSettingLines = false; });
+  SetText(value.Text());
 }
 
 void TMemo::TextChanged() {

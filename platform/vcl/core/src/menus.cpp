@@ -5,6 +5,7 @@
 #include "vcl/controls.h"
 #include "vcl/messages.h"
 #include "vcl/peer.h"
+#include "vcl/scope_exit.h"
 
 namespace {
 
@@ -111,19 +112,16 @@ void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TPopupMenu::Popup(int x, int y) {
   OnPopup(this);
-  HMENU menu = CreatePopupMenu();
   UINT command = 0;
-  try {
+  {
+    HMENU menu = CreatePopupMenu();
+    const ScopeExit destroy([menu] { DestroyMenu(menu); });
     Fill(menu, FItems);
     HWND owner = nullptr;
     if (auto* control = dynamic_cast<TWinControl*>(FPopupComponent)) owner = control->Handle();
     command = static_cast<UINT>(
         TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr));
-  } catch (...) {
-    DestroyMenu(menu);
-    throw;
   }
-  DestroyMenu(menu);
   if (command == 0) return;
   if (TMenuItem* item = FindItem(FItems, command); item && item->Enabled()) item->Click();
 }

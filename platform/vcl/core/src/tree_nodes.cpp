@@ -90,14 +90,8 @@ TTreeNode* TTreeNodes::Insert(TTreeNode* sibling, const std::string& text) {
 
 void TTreeNodes::Clear() {
   if (FRoot->FChildren.empty()) return;
-  BeginUpdate();
-  try {
-    DeleteRange(FRoot.get(), 0, FRoot->Count() - 1);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  const TTreeNodesUpdate update(*this);
+  DeleteRange(FRoot.get(), 0, FRoot->Count() - 1);
 }
 
 void TTreeNodes::DeleteRange(TTreeNode* parent, int first, int last) {

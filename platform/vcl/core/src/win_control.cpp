@@ -3,6 +3,7 @@
 
 #include "vcl/controls.h"
 #include "vcl/peer.h"
+#include "vcl/scope_exit.h"
 
 namespace {
 
@@ -97,14 +98,11 @@ void TWinControl::HandleNeeded() {
   if (FHandle || FCreatingWnd) return;
   if (Parent()) Parent()->HandleNeeded();
   if (FHandle) return;  // the parent's creation made ours
-  FCreatingWnd = true;
-  try {
+  {
+    FCreatingWnd = true;
+    const ScopeExit created([this] { FCreatingWnd = false; });
     CreateWnd();
-  } catch (...) {
-    FCreatingWnd = false;
-    throw;
   }
-  FCreatingWnd = false;
   for (TControl* c : FControls) {
     if (auto* win = dynamic_cast<TWinControl*>(c)) win->HandleNeeded();
   }

@@ -210,6 +210,19 @@ class TTreeNodes {
   std::vector<class TNodeWatch*> FWatches;
 };
 
+// Holds a BeginUpdate/EndUpdate bracket for its scope, also when the scope
+// is left by an exception.
+class TTreeNodesUpdate {
+ public:
+  explicit TTreeNodesUpdate(TTreeNodes& nodes) : FNodes(nodes) { FNodes.BeginUpdate(); }
+  ~TTreeNodesUpdate() { FNodes.EndUpdate(); }
+  TTreeNodesUpdate(const TTreeNodesUpdate&) = delete;
+  TTreeNodesUpdate& operator=(const TTreeNodesUpdate&) = delete;
+
+ private:
+  TTreeNodes& FNodes;
+};
+
 // A reference to a node that turns nullptr when the node is deleted; for
 // code that calls out (events, listings) and goes on with a node after.
 class TNodeWatch {
