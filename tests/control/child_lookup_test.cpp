@@ -1,7 +1,7 @@
 // The hashed lookup of a listed item among a node's children against the
 // plain rule it must keep: the first child, in order, whose Found is clear
 // and whose relative list begins with the same item.
-#include "control/child_lookup.h"
+#include "child_lookup.h"
 
 #include <cstring>
 #include <random>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control/child_lookup.h"
+#include "child_lookup.h"
 #include "listing_fixture.h"
 #include "shellapi/shell.h"
 

@@ -1,6 +1,6 @@
 // The order of a node's children: always the parent folder's comparison;
 // only pairs of files follow FileSortType and FileSortOrder.
-#include "control/sorting.h"
+#include "sorting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,10 @@
 // The published properties: the control's own in declaration order (none
 // with a default, so each is written with the form, About never), then the
 // tree-view and control properties it shows, with the defaults it declares.
+// Below the list, the setters of the control's own, in the same order.
 #include "control/nestora.h"
+#include "shell/mask_list.h"
+#include "shell/paths.h"
 #include "vcl/graphics.h"
 
 const TClassInfo& TNestora::StaticClass() {
@@ -69,4 +72,101 @@ const TClassInfo& TNestora::StaticClass() {
         b.Publish("ShowHint");
       });
   return info;
+}
+
+// What the listings show: a change refreshes the populated tree.
+void TNestora::SetShowVirtualFolders(bool value) {
+  if (value == FShowVirtualFolders) return;
+  FShowVirtualFolders = value;
+  if (!Reading()) UpdateTree();
+}
+
+void TNestora::SetShowSharedOverlay(bool value) {
+  if (value == FShowSharedOverlay) return;
+  FShowSharedOverlay = value;
+  UpdateTree();
+}
+
+void TNestora::SetShowLinkOverlay(bool value) {
+  if (value == FShowLinkOverlay) return;
+  FShowLinkOverlay = value;
+  UpdateTree();
+}
+
+// The root: a change builds the tree anew when the root it chooses is shown.
+void TNestora::SetRootUsePidl(bool value) {
+  if (value == FRootUsePIDL) return;
+  FRootUsePIDL = value;
+  UpdateTreeView(la_None);
+}
+
+void TNestora::SetRootPidl(TPidls value) {
+  if (value == FRootPIDL) return;
+  FRootPIDL = value;
+  if (FRootUsePIDL) UpdateTreeView(la_RootPidl);
+}
+
+void TNestora::SetRootDir(const std::string& value) {
+  const std::string normalized = NormalizePath(value);
+  if (normalized.empty() || normalized == FRootDir) return;
+  FRootDir = normalized;
+  if (!FRootUsePIDL) UpdateTreeView(la_RootDir);
+}
+
+void TNestora::SetOptions(TVisOptions value) {
+  if (value == FOptions) return;
+  FOptions = value;
+  UpdateTree();
+}
+
+std::string TNestora::GetPath() const {
+  const auto* node = dynamic_cast<const TShellNode*>(Selected());
+  return node ? node->GetNodePath() : std::string();
+}
+
+void TNestora::SetPath(const std::string& value) {
+  const std::string path = NormalizePath(value);
+  if (path.empty() || path == GetPath()) return;
+  // A Path stored with a form means nothing while the form is read.
+  if (Reading()) return;
+  SelectPath(path);
+}
+
+void TNestora::SetShowIcons(bool value) {
+  if (value == FShowIcons) return;
+  FShowIcons = value;
+  if (!Reading()) ShowImageList();
+}
+
+// The masks matter only while files are listed.
+std::string TNestora::GetFileMask() const { return JoinFileMask(FMaskList); }
+
+void TNestora::SetFileMask(const std::string& value) {
+  // Always rebuilt and refreshed, also for the value it holds already.
+  ParseFileMask(value, FMaskList);
+  if (FOptions.Contains(TF_NONFOLDERS)) UpdateTree();
+}
+
+void TNestora::SetFileMaskUse(bool value) {
+  if (value == FFileMaskUse) return;
+  FFileMaskUse = value;
+  if (FOptions.Contains(TF_NONFOLDERS)) UpdateTree();
+}
+
+// The order: a change sorts the tree again.
+void TNestora::SetFileSortType(TFileSortType value) {
+  if (value == FFileSortType) return;
+  FFileSortType = value;
+  SortNode(FRootNode, true);
+}
+
+void TNestora::SetFileSortOrder(TFileSortOrder value) {
+  if (value == FFileSortOrder) return;
+  FFileSortOrder = value;
+  SortNode(Items()->GetFirstNode(), true);
+}
+
+void TNestora::SetShowMessages(bool value) {
+  // The next shell call uses the new owner window.
+  FShowMessages = value;
 }

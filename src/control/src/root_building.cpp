@@ -100,25 +100,6 @@ bool TNestora::GetPidlFromPath(IShellFolder* folder, const std::string& path, LP
                                   &attributes) == S_OK;
 }
 
-void TNestora::SetRootDir(const std::string& value) {
-  const std::string normalized = NormalizePath(value);
-  if (normalized.empty() || normalized == FRootDir) return;
-  FRootDir = normalized;
-  if (!FRootUsePIDL) UpdateTreeView(la_RootDir);
-}
-
-void TNestora::SetRootPidl(TPidls value) {
-  if (value == FRootPIDL) return;
-  FRootPIDL = value;
-  if (FRootUsePIDL) UpdateTreeView(la_RootPidl);
-}
-
-void TNestora::SetRootUsePidl(bool value) {
-  if (value == FRootUsePIDL) return;
-  FRootUsePIDL = value;
-  UpdateTreeView(la_None);
-}
-
 void TNestora::SetRootUserPidl(LPCITEMIDLIST pidl) {
   LPITEMIDLIST empty = reinterpret_cast<LPITEMIDLIST>(&FEmptyPidl);
   if (FUserPidl != empty) FreePidl(FUserPidl);

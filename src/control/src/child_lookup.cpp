@@ -1,4 +1,4 @@
-#include "control/child_lookup.h"
+#include "child_lookup.h"
 
 #include <cstring>
 #include <utility>

@@ -1,12 +1,6 @@
 // TNestora: a tree view of the shell namespace. Its one top-level node is
 // the root (the desktop, a special folder, a directory or a list the host
 // gives); the nodes below are listed lazily as they expand.
-//
-// The class spreads over several files by concern: nestora.cpp (creation,
-// loading, destruction), nestora_properties.cpp (the published list),
-// root_building.cpp, system_image_list.cpp, message_handle.cpp,
-// selected_item.cpp, folder_enumeration.cpp, visibility_options.cpp,
-// file_mask_properties.cpp, sorting.cpp, path_selection.cpp and renaming.cpp.
 #pragma once
 
 #include <cstdint>
@@ -48,57 +42,9 @@ struct TSortParams {
 class TNestora : public TCustomTreeView {
   VCL_CLASS(TNestora)
  public:
-  // Sets the initial values and takes the shell allocator and the desktop
-  // folder; builds nothing.
+  // Takes the shell allocator and the desktop folder; builds nothing.
   explicit TNestora(TComponent* AOwner);
   ~TNestora() override;
-
-  // ---- The root ----
-  // Builds the tree anew (after the image list is installed), unless the
-  // control is being loaded.
-  void UpdateTreeView(TLastAction action);
-  // Fetches and installs the system image list once.
-  void InitTree();
-  // Clears the tree and builds the root.
-  void CreateRoot();
-  // Chooses the root's list and builds the root node (FRootNode).
-  virtual void CreateRootPidl();
-  // Adds, fills, names, expands and selects the root; takes over absolute.
-  TShellNode* CreateRootNode(LPITEMIDLIST absolute);
-  // Parses the normalized path in folder. False, with pidl untouched, for a
-  // path that normalizes to nothing or does not fit the parse buffer; false
-  // when the shell cannot parse it.
-  bool GetPidlFromPath(IShellFolder* folder, const std::string& path, LPITEMIDLIST& pidl);
-  // The host's own root (the caller keeps its list); nil gives the desktop.
-  void SetRootUserPidl(LPCITEMIDLIST pidl);
-
-  // ---- Listing ----
-  // Refreshes the whole populated tree; visits nothing before the root exists.
-  void UpdateTree();
-  // Lists node's folder; with recurse also every descendant with child nodes.
-  void UpdateSubNodes(TTreeNode* node, bool recurse);
-  // Replaces the base's answer: starts from whether a root exists, asks
-  // OnExpanding, and lists the folder when needed.
-  bool CanExpand(TTreeNode* node) override;
-
-  // ---- Sorting ----
-  // Orders node's children by the shell's comparison; with recurse, every
-  // level below too.
-  void SortNode(TTreeNode* node, bool recurse);
-
-  // ---- The selected item ----
-  // The selected node's lists (the node keeps them); nil with no selection.
-  LPITEMIDLIST GetRelativePidl() const;
-  LPITEMIDLIST GetAbsolutePidl() const;
-  // A new reference to the selected node's folder; nil with no selection.
-  ComPtr<IShellFolder> GetShellFolder() const;
-  // folder itself for a nil or empty list, else the folder bound for pidl
-  // (nil when that fails).
-  ComPtr<IShellFolder> GetIShellFolder(IShellFolder* folder, LPCITEMIDLIST pidl) const;
-  // Walks from the root down along the path's items, expanding each node it
-  // reaches, and selects the deepest one found; a path that does not lie
-  // below the root leaves the selection as it was.
-  void SelectPath(const std::string& path);
 
   // ---- The owner window of the shell's dialogs ----
   // Finds it: the form's window, else the control's, its parent's, the
@@ -106,6 +52,11 @@ class TNestora : public TCustomTreeView {
   void RetrieveMessageHandle();
   // The owner window when ShowMessages is on, else none.
   HWND GetMessageHandle() const;
+
+  // Fetches and installs the system image list once.
+  void InitTree();
+  // Clears FRootNode when the root goes.
+  void Delete(TTreeNode* node) override;
 
   // ---- Published properties ----
   bool About() const { return FAbout; }
@@ -163,8 +114,48 @@ class TNestora : public TCustomTreeView {
   const std::string& SampleItemCaption() const { return FSampleItemCaption; }
   void SetSampleItemCaption(const std::string& value) { FSampleItemCaption = value; }
 
-  // Clears FRootNode when the root goes.
-  void Delete(TTreeNode* node) override;
+  // ---- The root ----
+  // Builds the tree anew (after the image list is installed), unless the
+  // control is being loaded.
+  void UpdateTreeView(TLastAction action);
+  // Clears the tree and builds the root.
+  void CreateRoot();
+  // Chooses the root's list and builds the root node (FRootNode).
+  virtual void CreateRootPidl();
+  // Adds, fills, names, expands and selects the root; takes over absolute.
+  TShellNode* CreateRootNode(LPITEMIDLIST absolute);
+  // Parses the normalized path in folder. False, with pidl untouched, for a
+  // path that normalizes to nothing or does not fit the parse buffer; false
+  // when the shell cannot parse it.
+  bool GetPidlFromPath(IShellFolder* folder, const std::string& path, LPITEMIDLIST& pidl);
+  // The host's own root (the caller keeps its list); nil gives the desktop.
+  void SetRootUserPidl(LPCITEMIDLIST pidl);
+
+  // ---- Listing ----
+  // Refreshes the whole populated tree; visits nothing before the root exists.
+  void UpdateTree();
+  // Lists node's folder; with recurse also every descendant with child nodes.
+  void UpdateSubNodes(TTreeNode* node, bool recurse);
+  // Replaces the base's answer: starts from whether a root exists, asks
+  // OnExpanding, and lists the folder when needed.
+  bool CanExpand(TTreeNode* node) override;
+
+  // ---- Sorting and selection ----
+  // Orders node's children by the shell's comparison; with recurse, every
+  // level below too.
+  void SortNode(TTreeNode* node, bool recurse);
+  // The selected node's lists (the node keeps them); nil with no selection.
+  LPITEMIDLIST GetRelativePidl() const;
+  LPITEMIDLIST GetAbsolutePidl() const;
+  // A new reference to the selected node's folder; nil with no selection.
+  ComPtr<IShellFolder> GetShellFolder() const;
+  // folder itself for a nil or empty list, else the folder bound for pidl
+  // (nil when that fails).
+  ComPtr<IShellFolder> GetIShellFolder(IShellFolder* folder, LPCITEMIDLIST pidl) const;
+  // Walks from the root down along the path's items, expanding each node it
+  // reaches, and selects the deepest one found; a path that does not lie
+  // below the root leaves the selection as it was.
+  void SelectPath(const std::string& path);
 
  protected:
   // Builds the tree once loading has ended and takes over OnEdited.
@@ -173,16 +164,21 @@ class TNestora : public TCustomTreeView {
   void CreateWnd() override;
   // Every node of the tree is a TShellNode.
   std::unique_ptr<TTreeNode> CreateNode() override;
+  // Forgets the popup menu when it goes.
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   void InitSystemImageList();
   // Installs the system image list, or none, as ShowIcons says.
   void ShowImageList();
+  // The node's icon, open icon and overlay from the system image list, as
+  // this tree shows overlays.
+  void SetNodeImages(TShellNode* node) const;
+
   // The list the special folder root shows, the desktop when it has none.
   LPITEMIDLIST SpecialFolderPidl(int csidl);
 
-  // Listing, one folder at a time (folder_enumeration.cpp).
+  // Listing, one folder at a time.
   void EnumFolder(TShellNode* node);
   // The listing inside EnumFolder's bracket; folder and list are released
   // after the bracket closes.
@@ -191,9 +187,6 @@ class TNestora : public TCustomTreeView {
   void AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderListing& listing);
   // The folder lists at least one item under the current options.
   bool HoldsItems(IShellFolder* folder);
-  // The node's icon, open icon and overlay from the system image list, as
-  // this tree shows overlays (node_images.cpp).
-  void SetNodeImages(TShellNode* node) const;
   // Raises OnFileAdd, outside design mode, with the file's full path.
   void CheckOnFileAdd(const std::string& fileName, LONG attributes, bool& allow);
 
@@ -203,29 +196,29 @@ class TNestora : public TCustomTreeView {
 
   USHORT FEmptyPidl = 0;  // the terminator alone: the desktop
   bool FAbout = false;
-  std::string FRootDir;
+  std::string FRootDir = "C:\\";
   TPidls FRootPIDL = PIDL_DESKTOP;
-  TVisOptions FOptions;
-  bool FRootUsePIDL = false;
+  TVisOptions FOptions{TF_FOLDERS};
+  bool FRootUsePIDL = true;
   bool FExpandAllowed = false;
   bool FTreeInitialized = false;
-  bool FUpdAuto = false;
+  bool FUpdAuto = true;
   bool FUpdAutoRec = false;
-  bool FShowIcons = false;
+  bool FShowIcons = true;
   // FEmptyPidl or the control's own copy of the host's list; never nil.
-  LPITEMIDLIST FUserPidl = nullptr;
-  bool FShowVirtualFolders = false;
+  LPITEMIDLIST FUserPidl = reinterpret_cast<LPITEMIDLIST>(&FEmptyPidl);
+  bool FShowVirtualFolders = true;
   TStringList FMaskList;
   TTVEditedEvent FSavedOnEdited;
   bool FFileMaskUse = false;
   TFileSortType FFileSortType = so_Name;
   TFileSortOrder FFileSortOrder = so_Ascending;
-  bool FShowSharedOverlay = false;
-  bool FShowLinkOverlay = false;
+  bool FShowSharedOverlay = true;
+  bool FShowLinkOverlay = true;
   TPopupMenuMode FPopupMenuMode = pmm_System;
   TPopupMenu* FPopupMenu = nullptr;
   HWND FMessageWnd = nullptr;
-  bool FShowMessages = false;
+  bool FShowMessages = true;
   HIMAGELIST FSysImageList = nullptr;
   ComPtr<IShellFolder> FDesktopFolder;
   TShellNode* FRootNode = nullptr;

@@ -2,9 +2,9 @@
 // lists: expansion, refresh and the handling of each listed item.
 #include <utility>
 
-#include "control/child_lookup.h"
-#include "control/folder_listing.h"
+#include "child_lookup.h"
 #include "control/nestora.h"
+#include "folder_listing.h"
 #include "shell/file_masks.h"
 #include "shell/item_id_list.h"
 #include "shell/shell_allocator.h"

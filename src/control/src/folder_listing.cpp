@@ -1,4 +1,4 @@
-#include "control/folder_listing.h"
+#include "folder_listing.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,10 +1,9 @@
-// The Path property: the selected item's file-system path, and selecting an
-// item by its path, which walks the tree down to it.
+// The selected item: its lists and folder, and selecting an item by its
+// path, which walks the tree down to it.
 #include <cstring>
 
 #include "control/nestora.h"
 #include "shell/item_id_list.h"
-#include "shell/paths.h"
 
 namespace {
 
@@ -56,19 +55,35 @@ class TTargetList {
 
 LPCITEMIDLIST AsList(const BYTE* item) { return reinterpret_cast<LPCITEMIDLIST>(item); }
 
-}  // namespace
-
-std::string TNestora::GetPath() const {
-  const auto* node = dynamic_cast<const TShellNode*>(Selected());
-  return node ? node->GetNodePath() : std::string();
+const TShellNode* SelectedShellNode(const TNestora& tree) {
+  return dynamic_cast<const TShellNode*>(tree.Selected());
 }
 
-void TNestora::SetPath(const std::string& value) {
-  const std::string path = NormalizePath(value);
-  if (path.empty() || path == GetPath()) return;
-  // A Path stored with a form means nothing while the form is read.
-  if (Reading()) return;
-  SelectPath(path);
+}  // namespace
+
+LPITEMIDLIST TNestora::GetRelativePidl() const {
+  const TShellNode* node = SelectedShellNode(*this);
+  return node ? node->NodeInfo.RelativePidl : nullptr;
+}
+
+LPITEMIDLIST TNestora::GetAbsolutePidl() const {
+  const TShellNode* node = SelectedShellNode(*this);
+  return node ? node->NodeInfo.AbsolutePidl : nullptr;
+}
+
+ComPtr<IShellFolder> TNestora::GetShellFolder() const {
+  const TShellNode* node = SelectedShellNode(*this);
+  return node ? node->GetShellFolder() : nullptr;
+}
+
+ComPtr<IShellFolder> TNestora::GetIShellFolder(IShellFolder* folder, LPCITEMIDLIST pidl) const {
+  if (folder == nullptr) return nullptr;
+  if (GetPIDLLevel(pidl) == 0) return ComPtr<IShellFolder>::Share(folder);
+  ComPtr<IShellFolder> bound;
+  if (FAILED(folder->BindToObject(pidl, nullptr, IID_IShellFolder, bound.PutVoid()))) {
+    return nullptr;
+  }
+  return bound;
 }
 
 void TNestora::SelectPath(const std::string& path) {

@@ -1,4 +1,4 @@
-#include "control/sorting.h"
+#include "sorting.h"
 
 namespace {
 
@@ -57,16 +57,4 @@ void TNestora::SortNode(TTreeNode* node, bool recurse) {
     throw;
   }
   Items()->EndUpdate();
-}
-
-void TNestora::SetFileSortType(TFileSortType value) {
-  if (value == FFileSortType) return;
-  FFileSortType = value;
-  SortNode(FRootNode, true);
-}
-
-void TNestora::SetFileSortOrder(TFileSortOrder value) {
-  if (value == FFileSortOrder) return;
-  FFileSortOrder = value;
-  SortNode(Items()->GetFirstNode(), true);
 }

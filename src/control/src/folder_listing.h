@@ -5,7 +5,7 @@
 // says when it has to stop.
 #pragma once
 
-#include "control/child_lookup.h"
+#include "child_lookup.h"
 #include "vcl/tree_observer.h"
 #include "vcl/tree_view.h"
 
