@@ -55,7 +55,7 @@ TNestora* tree = nullptr;
 std::vector<std::string> names;
 
 void BM_SortNode(benchmark::State& state) {
-  TShellNode* root = static_cast<TShellNode*>(tree->Items()->GetFirstNode());
+  TShellNode* root = AsShellNode(tree->Items()->GetFirstNode());
   std::mt19937 random(7);
   for (auto _ : state) {
     state.PauseTiming();
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   tree->SetRootDir("C:\\big");
   tree->SetOptions({TF_NONFOLDERS});
   tree->HandleNeeded();  // lists the files as the root's children
-  auto* root = static_cast<TShellNode*>(tree->Items()->GetFirstNode());
+  auto* root = AsShellNode(tree->Items()->GetFirstNode());
   if (root->Count() != kFiles) {
     std::fprintf(stderr, "listed %d of %d files\n", root->Count(), kFiles);
     return 1;

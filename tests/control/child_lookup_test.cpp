@@ -29,7 +29,7 @@ LPITEMIDLIST OneItem(const std::string& text) {
 
 TShellNode* Linear(TTreeNode* parent, LPCITEMIDLIST pidl) {
   for (int i = 0; i < parent->Count(); ++i) {
-    auto* child = static_cast<TShellNode*>(parent->Item(i));
+    auto* child = AsShellNode(parent->Item(i));
     if (!child->NodeInfo.Found && SameItemAtLevel(0, child->NodeInfo.RelativePidl, pidl)) {
       return child;
     }
@@ -43,7 +43,7 @@ class ChildLookupTest : public ControlTest {
     TNestora* tree = NewControl();
     TTreeNode* parent = tree->Items()->AddChild(nullptr, "parent");
     for (const std::string& item : items) {
-      auto* child = static_cast<TShellNode*>(tree->Items()->AddChild(parent, item));
+      auto* child = AsShellNode(tree->Items()->AddChild(parent, item));
       child->NodeInfo.RelativePidl = OneItem(item);
     }
     return parent;

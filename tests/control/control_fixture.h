@@ -78,7 +78,7 @@ class ControlTest : public ::testing::Test {
   }
 
   static TShellNode* Root(const TNestora* tree) {
-    return static_cast<TShellNode*>(tree->Items()->GetFirstNode());
+    return AsShellNode(tree->Items()->GetFirstNode());
   }
 
   THeadless& ui;

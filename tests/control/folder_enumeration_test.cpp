@@ -43,7 +43,7 @@ TEST_F(EnumerationTest, TheRootListsItsFoldersWithButtonsFromTheShell) {
   EXPECT_FALSE(Child(root, "Parent")->NodeInfo.Enumerated);
   EXPECT_EQ(Child(root, "Parent")->Count(), 0) << "children are listed only on expansion";
   for (int i = 0; i < root->Count(); ++i) {
-    EXPECT_TRUE(static_cast<TShellNode*>(root->Item(i))->NodeInfo.Found);
+    EXPECT_TRUE(AsShellNode(root->Item(i))->NodeInfo.Found);
   }
 }
 
@@ -218,7 +218,7 @@ TEST_F(EnumerationTest, AnItemGoneBeforeItsAttributesIsShownWithout) {
   ns.Root().AddFolder("Fleeting").VanishWhenListed().AddFolder("Inner");
   TNestora* tree = DesktopControl();
   ASSERT_EQ(Root(tree)->Count(), 1);
-  const auto* node = static_cast<const TShellNode*>(Root(tree)->Item(0));
+  const auto* node = AsShellNode(Root(tree)->Item(0));
   EXPECT_EQ(node->NodeInfo.Attributes, 0u);
   EXPECT_FALSE(node->HasChildren());
 }

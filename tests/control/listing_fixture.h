@@ -25,7 +25,7 @@ class ListingTest : public ControlTest {
   // The child with that text; fails the test when there is none.
   static TShellNode* Child(const TTreeNode* node, const std::string& text) {
     for (int i = 0; i < node->Count(); ++i) {
-      if (node->Item(i)->Text() == text) return static_cast<TShellNode*>(node->Item(i));
+      if (node->Item(i)->Text() == text) return AsShellNode(node->Item(i));
     }
     ADD_FAILURE() << "no child " << text << " under " << node->Text();
     return nullptr;

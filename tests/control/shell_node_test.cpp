@@ -27,7 +27,7 @@ class ShellNodeTest : public ControlTest {
   }
   // A child of parent filled the way a listing fills it.
   TShellNode* AddNode(TShellNode* parent, const MemoryNode& item, SFGAOF attributes = 0) {
-    auto* node = static_cast<TShellNode*>(tree->Items()->AddChild(parent, item.Name()));
+    auto* node = AsShellNode(tree->Items()->AddChild(parent, item.Name()));
     FillNodeInfo(node, parent->NodeInfo.ShellFolder.Get(), item.RelativePidl().release(), false);
     node->NodeInfo.Attributes = attributes;
     return node;
@@ -41,7 +41,7 @@ class ShellNodeTest : public ControlTest {
 };
 
 TEST_F(ShellNodeTest, AFreshNodeHasNothing) {
-  auto* node = static_cast<TShellNode*>(tree->Items()->AddChild(Root(tree), "fresh"));
+  auto* node = AsShellNode(tree->Items()->AddChild(Root(tree), "fresh"));
   EXPECT_EQ(node->NodeInfo.RelativePidl, nullptr);
   EXPECT_EQ(node->NodeInfo.AbsolutePidl, nullptr);
   EXPECT_EQ(node->GetNodePath(), "");
@@ -63,8 +63,7 @@ TEST_F(ShellNodeTest, AFilledNodeHasItsListsAndFolder) {
 
   // Filled again with its own list: bound again, the list kept.
   LPITEMIDLIST own = letters->NodeInfo.RelativePidl;
-  FillNodeInfo(letters, static_cast<TShellNode*>(letters->Parent())->NodeInfo.ShellFolder.Get(),
-               own, false);
+  FillNodeInfo(letters, AsShellNode(letters->Parent())->NodeInfo.ShellFolder.Get(), own, false);
   EXPECT_EQ(letters->NodeInfo.RelativePidl, own);
   EXPECT_EQ(Item(letters), docs.Child("Letters"));
   EXPECT_TRUE(letters->GetShellFolder());
@@ -75,7 +74,7 @@ TEST_F(ShellNodeTest, AFailedBindLeavesNoFolderAndTheChildrenOnlyTheirOwnItem) {
   TShellNode* node = AddNode(Root(tree), docs);
   EXPECT_FALSE(node->GetShellFolder());
   // A parent without a folder contributes nothing to a child's list.
-  auto* child = static_cast<TShellNode*>(tree->Items()->AddChild(node, "Letters"));
+  auto* child = AsShellNode(tree->Items()->AddChild(node, "Letters"));
   FillNodeInfo(child, nullptr, docs.Child("Letters").RelativePidl().release(), false);
   EXPECT_EQ(GetPIDLLevel(child->NodeInfo.AbsolutePidl), 1);
   EXPECT_TRUE(SameItemAtLevel(0, child->NodeInfo.AbsolutePidl, child->NodeInfo.RelativePidl));
@@ -176,7 +175,7 @@ TEST_F(ShellNodeTest, ImagesAndTheOverlayThatWins) {
   tree->SetRootPidl(PIDL_USERDEFINED);
   auto child = [&](const std::string& text) {
     for (TTreeNode* n = Root(tree)->GetFirstChild(); n; n = n->getNextSibling()) {
-      if (n->Text() == text) return static_cast<TShellNode*>(n);
+      if (n->Text() == text) return AsShellNode(n);
     }
     throw std::out_of_range(text);
   };

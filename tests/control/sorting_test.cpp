@@ -44,7 +44,7 @@ class SortingTest : public ControlTest {
   }
   static TShellNode* Child(TTreeNode* node, const std::string& text) {
     for (TTreeNode* n = node->GetFirstChild(); n; n = n->getNextSibling()) {
-      if (n->Text() == text) return static_cast<TShellNode*>(n);
+      if (n->Text() == text) return AsShellNode(n);
     }
     return nullptr;
   }

@@ -58,7 +58,7 @@ TChildIndex::TChildIndex(TTreeNode* parent) : FParent(parent) {
   // From the last child to the first, each in front of its bucket: every
   // bucket then runs in child order.
   for (int i = count - 1; i >= 0; --i) {
-    auto* child = static_cast<TShellNode*>(parent->Item(i));
+    auto* child = AsShellNode(parent->Item(i));
     Entry& e = FEntries[static_cast<std::size_t>(i)];
     e.Node = child;
     e.Hash = HashFirstItem(child->NodeInfo.RelativePidl);
@@ -127,7 +127,7 @@ void TChildIndex::PutBackLast() {
 }
 
 void TChildIndex::Forget(TTreeNode* child) {
-  const auto* node = static_cast<TShellNode*>(child);
+  const auto* node = AsShellNode(child);
   for (std::int32_t i = *BucketOf(HashFirstItem(node->NodeInfo.RelativePidl)); i >= 0;) {
     Entry& e = FEntries[static_cast<std::size_t>(i)];
     if (e.Node == node) {
@@ -147,8 +147,7 @@ TShellNode* FindChildByPidl(TChildIndex& index, LPCITEMIDLIST pidl) {
 }
 
 void ResetFoundMarks(TTreeNode* node) {
-  for (int i = 0; i < node->Count(); ++i)
-    static_cast<TShellNode*>(node->Item(i))->NodeInfo.Found = false;
+  for (int i = 0; i < node->Count(); ++i) AsShellNode(node->Item(i))->NodeInfo.Found = false;
 }
 
 void DeleteUnfoundChildren(TTreeNode* node) {
@@ -158,7 +157,7 @@ void DeleteUnfoundChildren(TTreeNode* node) {
   // The previous sibling is taken before a child goes; a host's OnDeletion
   // handler may delete it too, and then the walk ends.
   while (parent && next) {
-    auto* child = static_cast<TShellNode*>(next.Get());
+    auto* child = AsShellNode(next.Get());
     next.Reset(child->getPrevSibling());
     if (!child->NodeInfo.Found) child->Delete();
   }

@@ -53,7 +53,7 @@ bool TNestora::CanExpand(TTreeNode* node) {
   // The host's answer takes the place of the base view's.
   OnExpanding(this, node, allow);
   if (!allow || !self) return false;
-  auto* shellNode = static_cast<TShellNode*>(node);
+  auto* shellNode = AsShellNode(node);
   if (FUpdAuto || !shellNode->NodeInfo.Enumerated) {
     UpdateSubNodes(node, FUpdAutoRec);
     if (!self) return false;
@@ -67,7 +67,7 @@ void TNestora::UpdateTree() { UpdateSubNodes(FRootNode, true); }
 void TNestora::UpdateSubNodes(TTreeNode* node, bool recurse) {
   if (!node || node->Deleting()) return;
   TNodeWatch self(*Items(), node);
-  EnumFolder(static_cast<TShellNode*>(node));
+  EnumFolder(AsShellNode(node));
   if (!recurse || !self) return;
   // Each listing dispatches messages, so host code may have deleted or
   // rebuilt part of the tree since: the walk goes on only from live nodes,
@@ -176,7 +176,7 @@ void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderLi
 
   if (!show) {
     if (existing) {
-      static_cast<TShellNode*>(existing.Get())->NodeInfo.Found = false;
+      AsShellNode(existing.Get())->NodeInfo.Found = false;
       listing.Children().PutBackLast();
     }
     return;
@@ -184,11 +184,11 @@ void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderLi
 
   TShellNode* child;
   if (!existing) {
-    child = static_cast<TShellNode*>(items.AddChild(node, name));
+    child = AsShellNode(items.AddChild(node, name));
     FillNodeInfo(child, folder.Get(), item.Release(), false);
     child->NodeInfo.Enumerated = false;
   } else {
-    child = static_cast<TShellNode*>(existing.Get());
+    child = AsShellNode(existing.Get());
     child->SetText(name);
   }
   child->NodeInfo.Found = true;

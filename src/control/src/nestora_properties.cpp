@@ -120,7 +120,7 @@ void TNestora::SetOptions(TVisOptions value) {
 }
 
 std::string TNestora::GetPath() const {
-  const auto* node = dynamic_cast<const TShellNode*>(Selected());
+  const auto* node = AsShellNode(Selected());
   return node ? node->GetNodePath() : std::string();
 }
 

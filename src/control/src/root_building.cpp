@@ -70,7 +70,7 @@ void TNestora::CreateRootPidl() {
 }
 
 TShellNode* TNestora::CreateRootNode(LPITEMIDLIST absolute) {
-  auto* node = static_cast<TShellNode*>(Items()->Add(nullptr, ""));
+  auto* node = AsShellNode(Items()->Add(nullptr, ""));
   // Set here too, so that a derived CreateRootPidl that builds its own root
   // through this method leaves a tree that refreshes.
   FRootNode = node;
@@ -86,7 +86,7 @@ TShellNode* TNestora::CreateRootNode(LPITEMIDLIST absolute) {
   node->Expand(false);
   if (root) root.Get()->SetSelected(true);
   if (!FRootUsePIDL) FRootDir = rootPath;
-  return static_cast<TShellNode*>(root.Get());
+  return AsShellNode(root.Get());
 }
 
 bool TNestora::GetPidlFromPath(IShellFolder* folder, const std::string& path, LPITEMIDLIST& pidl) {

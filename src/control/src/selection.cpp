@@ -55,24 +55,20 @@ class TTargetList {
 
 LPCITEMIDLIST AsList(const BYTE* item) { return reinterpret_cast<LPCITEMIDLIST>(item); }
 
-const TShellNode* SelectedShellNode(const TNestora& tree) {
-  return dynamic_cast<const TShellNode*>(tree.Selected());
-}
-
 }  // namespace
 
 LPITEMIDLIST TNestora::GetRelativePidl() const {
-  const TShellNode* node = SelectedShellNode(*this);
+  const TShellNode* node = AsShellNode(Selected());
   return node ? node->NodeInfo.RelativePidl : nullptr;
 }
 
 LPITEMIDLIST TNestora::GetAbsolutePidl() const {
-  const TShellNode* node = SelectedShellNode(*this);
+  const TShellNode* node = AsShellNode(Selected());
   return node ? node->NodeInfo.AbsolutePidl : nullptr;
 }
 
 ComPtr<IShellFolder> TNestora::GetShellFolder() const {
-  const TShellNode* node = SelectedShellNode(*this);
+  const TShellNode* node = AsShellNode(Selected());
   return node ? node->GetShellFolder() : nullptr;
 }
 
@@ -108,9 +104,9 @@ void TNestora::SelectPath(const std::string& path) {
   bool finished = false;
   while (!finished && candidate != nullptr) {
     // A node without a folder of its own lists nothing to match.
-    const ComPtr<IShellFolder> folder = static_cast<TShellNode*>(current.Get())->GetShellFolder();
+    const ComPtr<IShellFolder> folder = AsShellNode(current.Get())->GetShellFolder();
     if (!folder) break;
-    const auto* shellCandidate = static_cast<TShellNode*>(candidate);
+    const auto* shellCandidate = AsShellNode(candidate);
     if (folder->CompareIDs(0, AsList(item), shellCandidate->NodeInfo.RelativePidl) != 0) {
       candidate = candidate->getNextSibling();
       continue;

@@ -81,15 +81,14 @@ void FillNodeInfo(TShellNode* node, IShellFolder* parentFolder, LPITEMIDLIST rel
   // Freed first: when the new list cannot be made, the node has none.
   FreePidl(info.AbsolutePidl);
   if (TTreeNode* parent = node->Parent()) {
-    info.AbsolutePidl = ConcatPidl(dynamic_cast<TShellNode*>(parent), info.RelativePidl);
+    info.AbsolutePidl = ConcatPidl(AsShellNode(parent), info.RelativePidl);
   } else {
     CopyPidl(info.RelativePidl, info.AbsolutePidl);
   }
   if (recursive) {
     for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
-      if (auto* shellChild = dynamic_cast<TShellNode*>(child)) {
-        FillNodeInfo(shellChild, info.ShellFolder.Get(), shellChild->NodeInfo.RelativePidl, true);
-      }
+      TShellNode* shellChild = AsShellNode(child);
+      FillNodeInfo(shellChild, info.ShellFolder.Get(), shellChild->NodeInfo.RelativePidl, true);
     }
   }
 }

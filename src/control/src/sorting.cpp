@@ -27,14 +27,13 @@ int CompareInFolder(IShellFolder* folder, const TShellNode* node1, const TShellN
 // The tree's sort hands each comparison the parameters of the sort.
 int CompareForSort(TTreeNode* node1, TTreeNode* node2, std::intptr_t data) {
   const auto& sort = *reinterpret_cast<const TChildSort*>(data);
-  return CompareInFolder(sort.Folder, static_cast<const TShellNode*>(node1),
-                         static_cast<const TShellNode*>(node2), sort.Params);
+  return CompareInFolder(sort.Folder, AsShellNode(node1), AsShellNode(node2), sort.Params);
 }
 
 }  // namespace
 
 int CompareShellNodes(const TShellNode* node1, const TShellNode* node2, const TSortParams& params) {
-  const auto* parent = static_cast<const TShellNode*>(node1->Parent());
+  const auto* parent = AsShellNode(node1->Parent());
   if (parent == nullptr) return 1;
   return CompareInFolder(parent->NodeInfo.ShellFolder.Get(), node1, node2, params);
 }
@@ -42,7 +41,7 @@ int CompareShellNodes(const TShellNode* node1, const TShellNode* node2, const TS
 void TNestora::SortNode(TTreeNode* node, bool recurse) {
   if (node == nullptr) return;
   // Held for the sort, and read once rather than per comparison.
-  const ComPtr<IShellFolder> folder = static_cast<TShellNode*>(node)->NodeInfo.ShellFolder;
+  const ComPtr<IShellFolder> folder = AsShellNode(node)->NodeInfo.ShellFolder;
   const TChildSort sort{{FFileSortOrder, FFileSortType}, folder.Get()};
   Items()->BeginUpdate();
   try {

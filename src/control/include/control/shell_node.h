@@ -2,6 +2,7 @@
 // the shell namespace and owns that item's item ID lists.
 #pragma once
 
+#include <cassert>
 #include <string>
 
 #include "shellapi/com_ptr.h"
@@ -76,6 +77,16 @@ class TShellNode : public TTreeNode {
   std::string GetExtension() const;
   TAttributes GetAttributes() const;
 };
+
+// The node as the TShellNode it is: a TNestora's CreateNode makes every node
+// of its tree one. Checked in debug builds; nil stays nil.
+inline TShellNode* AsShellNode(TTreeNode* node) {
+  assert(node == nullptr || dynamic_cast<TShellNode*>(node) != nullptr);
+  return static_cast<TShellNode*>(node);
+}
+inline const TShellNode* AsShellNode(const TTreeNode* node) {
+  return AsShellNode(const_cast<TTreeNode*>(node));
+}
 
 // Fills the node's lists and folder. relative (taken over by the node) is
 // the item in parentFolder; the folder is bound from it, and the absolute
