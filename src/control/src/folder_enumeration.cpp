@@ -1,5 +1,6 @@
 // Listing a node's folder and reconciling its children with what the shell
 // lists: expansion, refresh and the handling of each listed item.
+#include <exception>
 #include <utility>
 
 #include "child_lookup.h"
@@ -10,6 +11,7 @@
 #include "shell/shell_allocator.h"
 #include "shell/shell_names.h"
 #include "vcl/forms.h"
+#include "vcl/scope_exit.h"
 #include "vcl/sysutils.h"
 
 namespace {
@@ -84,25 +86,25 @@ void TNestora::UpdateSubNodes(TTreeNode* node, bool recurse) {
 }
 
 void TNestora::EnumFolder(TShellNode* node) {
-  TTreeNodes* items = Items();
-  items->BeginUpdate();
-  const TCursor savedCursor = Screen->Cursor();
-  Screen->SetCursor(crHourGlass);
   // Released after the closing step.
   ComPtr<IShellFolder> folder;
   ComPtr<IEnumIDList> list;
-  const auto close = [&] {
-    items->EndUpdate();
-    Screen->SetCursor(savedCursor);
-    Application->ProcessMessages();
-  };
-  try {
-    ListFolder(node, folder, list);
-  } catch (...) {
-    close();
-    throw;
+  std::exception_ptr failure;
+  {
+    const TCursor savedCursor = Screen->Cursor();
+    const ScopeExit restoreCursor([savedCursor] { Screen->SetCursor(savedCursor); });
+    const TTreeNodesUpdate update(*Items());
+    Screen->SetCursor(crHourGlass);
+    try {
+      ListFolder(node, folder, list);
+    } catch (...) {
+      failure = std::current_exception();
+    }
   }
-  close();
+  // After the bracket and the cursor, on every path; not from a guard,
+  // because the handlers it runs may throw.
+  Application->ProcessMessages();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,

@@ -43,17 +43,11 @@ void TNestora::SortNode(TTreeNode* node, bool recurse) {
   // Held for the sort, and read once rather than per comparison.
   const ComPtr<IShellFolder> folder = AsShellNode(node)->NodeInfo.ShellFolder;
   const TChildSort sort{{FFileSortOrder, FFileSortType}, folder.Get()};
-  Items()->BeginUpdate();
-  try {
-    node->CustomSort(CompareForSort, reinterpret_cast<std::intptr_t>(&sort));
-    if (recurse) {
-      for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
-        SortNode(child, true);
-      }
+  const TTreeNodesUpdate update(*Items());
+  node->CustomSort(CompareForSort, reinterpret_cast<std::intptr_t>(&sort));
+  if (recurse) {
+    for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
+      SortNode(child, true);
     }
-  } catch (...) {
-    Items()->EndUpdate();
-    throw;
   }
-  Items()->EndUpdate();
 }
