@@ -9,6 +9,7 @@
 #include <QTreeView>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class TTestTree : public TCustomTreeView {
     editAsked.push_back(node->Text());
     return TCustomTreeView::CanEdit(node) && allowEdit;
   }
+  std::size_t EditSelection(TTreeNode* node) override {
+    return editSelection ? *editSelection : TCustomTreeView::EditSelection(node);
+  }
   void WndProc(TMessage& message) override {
     if (message.Msg == WM_CONTEXTMENU) {
       menus.push_back({GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
@@ -43,6 +47,7 @@ class TTestTree : public TCustomTreeView {
   std::vector<TPoint> menus;
   bool allowExpand = true;
   bool allowEdit = true;
+  std::optional<std::size_t> editSelection;
 };
 
 // Public, so that tables of input cases can drive it.

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+#include <optional>
 
 #include "qt_fixture.h"
 
@@ -95,6 +97,86 @@ TEST_F(EditTest, AClickOnTheSelectedLabelEditsIt) {
   QTest::qWait(QApplication::doubleClickInterval() + 50);
   EXPECT_EQ(view->editAsked, std::vector<std::string>{"old name"});
   EXPECT_NE(Editor(), nullptr);
+}
+
+TEST_F(EditTest, TheEditorSelectsThePartTheViewNamesAndTypingReplacesIt) {
+  struct Case {
+    std::string label;
+    std::optional<std::size_t> bytes;
+    QString selected;
+    QString typed;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"old name", std::nullopt, "old name", "new", "new"},
+      {"report.draft.txt", 12, "report.draft", "final", "final.txt"},
+      {"größe.txt", 7, "größe", "maß", "maß.txt"},  // bytes, not characters
+      {"a.txt", 99, "a.txt", "b", "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    node->SetText(c.label);
+    view->editSelection = c.bytes;
+    QTest::keyClick(&Tree(), Qt::Key_F2);
+    QLineEdit* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selectedText(), c.selected);
+    QTest::keyClicks(editor, c.typed);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(node->Text(), c.result);
+  }
+}
+
+TEST_F(EditTest, LosingTheFocusCommits) {
+  QLineEdit elsewhere(QtWidgetOf(*form));
+  elsewhere.show();
+  // Focus moves only inside the active window.
+  QtWidgetOf(*form)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(QtWidgetOf(*form)));
+  QTest::keyClick(&Tree(), Qt::Key_F2);
+  ASSERT_NE(Editor(), nullptr);
+  QTest::keyClicks(Editor(), "moved on");
+  elsewhere.setFocus();
+  Settle();
+  EXPECT_EQ(node->Text(), "moved on");
+  EXPECT_FALSE(view->IsEditing());
+  EXPECT_EQ(Editor(), nullptr);
+}
+
+TEST_F(EditTest, AClickOnAnotherRowCommitsAndSelectsIt) {
+  TTreeNode* neighbour = node->getNextSibling();
+  QTest::keyClick(&Tree(), Qt::Key_F2);
+  ASSERT_NE(Editor(), nullptr);
+  QTest::keyClicks(Editor(), "clicked away");
+  QTest::mouseClick(&Viewport(), Qt::LeftButton, {}, LabelPoint(neighbour));
+  Settle();
+  EXPECT_EQ(node->Text(), "clicked away");
+  EXPECT_FALSE(view->IsEditing());
+  EXPECT_EQ(view->Selected(), neighbour);
+  EXPECT_TRUE(Viewport().findChildren<QLineEdit*>().isEmpty());
+}
+
+TEST_F(EditTest, ARefusalThatShowsAMessageBoxPutsTheOldLabelBack) {
+  int boxes = 0;
+  view->OnEdited = [&](TObject*, TTreeNode* n, std::string& s) {
+    QTimer::singleShot(50, qApp, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    ++boxes;
+    Application->MessageBox("That name is taken.", "Rename", MB_OK | MB_ICONERROR);
+    s = n->Text();
+  };
+  QTest::keyClick(&Tree(), Qt::Key_F2);
+  ASSERT_NE(Editor(), nullptr);
+  QTest::keyClicks(Editor(), "taken");
+  QTest::keyClick(Editor(), Qt::Key_Return);
+  Settle();
+  EXPECT_EQ(boxes, 1);  // the box taking the focus commits nothing more
+  EXPECT_EQ(node->Text(), "old name");
+  EXPECT_EQ(Shown(), "old name");
+  EXPECT_FALSE(view->IsEditing());
+  EXPECT_TRUE(Viewport().findChildren<QLineEdit*>().isEmpty());
 }
 
 TEST_F(EditTest, DeletingTheEditedNodeClosesTheEditor) {

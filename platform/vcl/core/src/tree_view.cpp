@@ -254,6 +254,8 @@ bool TCustomTreeView::CanEdit(TTreeNode* node) {
   return allow;
 }
 
+std::size_t TCustomTreeView::EditSelection(TTreeNode* node) { return node->Text().size(); }
+
 void TCustomTreeView::Edit(TTreeNode* node, const std::string& text) {
   std::string s = text;
   TNodeWatch target(*FNodes, node);

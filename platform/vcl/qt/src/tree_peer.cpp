@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 
+#include "label_editor.h"
+
 TQtTreePeer::TQtTreePeer(TCustomTreeView& view)
     : TQtPeerBase(view),
       FView(view),
@@ -55,7 +57,9 @@ void TQtTreePeer::StartEdit(TTreeNode* node) {
   if (node->IsVisible()) tree->scrollTo(index);
   if (!node->IsVisible() || !tree->OpenEditor(index)) {
     FView.EditFinished(node, node->Text(), true);
+    return;
   }
+  SelectLabelPart(tree->indexWidget(index), node->Text(), FView.EditSelection(node));
 }
 
 void TQtTreePeer::CancelEdit() { Tree()->DropEditor(); }

@@ -6,6 +6,7 @@
 // selects and opens the label editor the way the window system's tree does.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -334,6 +335,9 @@ class TCustomTreeView : public TWinControl {
   virtual void Change(TTreeNode* node);
   // OnEditing, before the label editor opens.
   virtual bool CanEdit(TTreeNode* node);
+  // How much of node's label the opening editor selects, in bytes from
+  // the start: here the whole label.
+  virtual std::size_t EditSelection(TTreeNode* node);
   // A committed label edit: OnEdited may change text; the node then gets it.
   virtual void Edit(TTreeNode* node, const std::string& text);
   // OnDeletion, for each node about to go.
