@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "shell/shell_allocator.h"
-#include "shellapi/com_ptr.h"
 #include "shellapi/shell.h"
+#include "winapi/com_ptr.h"
 
 namespace {
 

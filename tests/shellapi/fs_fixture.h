@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fs_folder.h"
-#include "shellapi/com_ptr.h"
 #include "shellapi/shell.h"
 #include "temp_dir.h"
+#include "winapi/com_ptr.h"
 
 namespace fstest {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shellapi/shell.h"
-#include "shellapi/unknown.h"
+#include "winapi/unknown.h"
 
 class LeakCheckedTest : public ::testing::Test {
  protected:

@@ -8,9 +8,9 @@
 #include "item_lists.h"
 #include "shell_fixture.h"
 #include "shell_text.h"
-#include "shellapi/com_ptr.h"
 #include "shellapi/shell.h"
 #include "utf_conversions.h"
+#include "winapi/com_ptr.h"
 
 class NamespaceTest : public ShellFixture {
  protected:

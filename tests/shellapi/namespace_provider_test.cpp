@@ -7,9 +7,9 @@
 
 #include "leak_check.h"
 #include "shell_text.h"
-#include "shellapi/com_ptr.h"
 #include "shellapi/image_list.h"
 #include "shellapi/shell.h"
+#include "winapi/com_ptr.h"
 
 namespace {
 

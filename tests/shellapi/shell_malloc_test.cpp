@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shellapi/com_ptr.h"
 #include "shellapi/shell.h"
+#include "winapi/com_ptr.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "memory_state.h"
-#include "shellapi/com_ptr.h"
 #include "shellapi/shell.h"
+#include "winapi/com_ptr.h"
 
 namespace memory_ns {
 

@@ -6,7 +6,7 @@
 
 #include "folder_base.h"
 #include "icon_names.h"
-#include "shellapi/com_ptr.h"
+#include "winapi/com_ptr.h"
 
 namespace shellns {
 

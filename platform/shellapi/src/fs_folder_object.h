@@ -15,8 +15,8 @@
 
 #include "folder_base.h"
 #include "fs_entry.h"
-#include "shellapi/com_ptr.h"
 #include "unique_fd.h"
+#include "winapi/com_ptr.h"
 
 namespace shellns {
 

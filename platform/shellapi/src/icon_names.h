@@ -5,13 +5,12 @@
 
 #include <string_view>
 
+#include "winapi/image_list.h"
+
 namespace shellns {
 
 // An icon of the system image list.
-struct KeptIcon {
-  int index = -1;  // -1 and nullptr for none
-  const char* name = nullptr;
-};
+using KeptIcon = ImageListIcon;
 
 // The icon of that name, added to the list on first use; none for an empty
 // name.

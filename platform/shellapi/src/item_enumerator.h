@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shellapi/com_ptr.h"
 #include "shellapi/interfaces.h"
+#include "winapi/com_ptr.h"
 
 namespace shellns {
 

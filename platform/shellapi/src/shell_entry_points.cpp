@@ -6,10 +6,10 @@
 #include "item_lists.h"
 #include "namespaces.h"
 #include "shell_text.h"
-#include "shellapi/com_ptr.h"
 #include "shellapi/image_list.h"
 #include "shellapi/shell.h"
 #include "utf_conversions.h"
+#include "winapi/com_ptr.h"
 
 using shellns::ActiveNamespace;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "folder_base.h"
-#include "shellapi/com_ptr.h"
+#include "winapi/com_ptr.h"
 
 namespace shellns {
 

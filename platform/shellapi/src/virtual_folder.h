@@ -6,7 +6,7 @@
 #include <string>
 
 #include "folder_base.h"
-#include "shellapi/com_ptr.h"
+#include "winapi/com_ptr.h"
 
 namespace shellns {
 

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "shellapi/com_ptr.h"
 #include "shellapi/shell.h"
+#include "winapi/com_ptr.h"
 
 IMalloc* ShellAllocator = nullptr;
 

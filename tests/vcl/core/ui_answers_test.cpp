@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "shellapi/menu.h"
 #include "vcl/forms.h"
 #include "vcl/headless.h"
 #include "vcl/menus.h"
+#include "winapi/menu.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "qt_fixture.h"
-#include "shellapi/menu.h"
 #include "vcl/menus.h"
+#include "winapi/menu.h"
 
 namespace {
 

@@ -1,17 +1,24 @@
-// Icons from the theme through the system image list, with overlays,
-// checked on a screenshot of the window.
+// Icons from the theme through an image list, with overlays, checked on a
+// screenshot of the window.
 #include <QImage>
 #include <QTest>
 
 #include "qt_fixture.h"
-#include "shellapi/image_list.h"
+#include "winapi/image_list.h"
 
 namespace {
+
+// A list with the shell's two overlays, the shared and the link emblem.
+HIMAGELIST Icons() {
+  static constexpr const char* overlays[] = {"emblem-shared", "emblem-symbolic-link"};
+  static const HIMAGELIST list = ImageList_Create(overlays);
+  return list;
+}
 
 class IconsTest : public QtTreeTest {
  protected:
   IconsTest() {
-    HIMAGELIST list = SystemImageList();
+    HIMAGELIST list = Icons();
     const int folder = ImageList_IndexOfIcon(list, "folder");
     plain = Add("plain", folder);
     linked = Add("linked", folder);
@@ -88,7 +95,7 @@ TEST_F(IconsTest, TheOverlayIsDrawnOnTheLowerLeftCorner) {
 }
 
 TEST_F(IconsTest, SelectedNodesShowTheirSelectedIndexUntinted) {
-  const int open = ImageList_IndexOfIcon(SystemImageList(), "folder-open");
+  const int open = ImageList_IndexOfIcon(Icons(), "folder-open");
   plain->SetSelectedIndex(open);
   view->SetSelected(plain);
   const QIcon shown = qvariant_cast<QIcon>(Tree().model()->data(IndexOf(plain), Qt::DecorationRole));
@@ -101,7 +108,7 @@ TEST_F(IconsTest, SelectedNodesShowTheirSelectedIndexUntinted) {
 }
 
 TEST_F(IconsTest, OnGetImageIndexIsAskedBeforeTheIconIsRead) {
-  const int open = ImageList_IndexOfIcon(SystemImageList(), "folder-open");
+  const int open = ImageList_IndexOfIcon(Icons(), "folder-open");
   std::vector<std::string> asked;
   view->OnGetImageIndex = [&](TObject*, TTreeNode* n) {
     asked.push_back(n->Text());

@@ -2,7 +2,8 @@
 // menus.
 #pragma once
 
-#include "shellapi/unknown.h"
+#include "shellapi/types.h"
+#include "winapi/unknown.h"
 
 struct IMalloc : IUnknown {
   static constexpr const IID& iid = IID_IMalloc;

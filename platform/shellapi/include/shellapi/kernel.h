@@ -1,6 +1,7 @@
 // The kernel services the control uses. Paths are Windows-style and go
 // through the drive map; a path without a drive is taken from the current
 // directory. UNC paths name nothing here.
+// They stay in the shell layer because the drive map is a desktop adapter.
 #pragma once
 
 #include "shellapi/types.h"

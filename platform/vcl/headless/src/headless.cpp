@@ -1,7 +1,7 @@
 #include "vcl/headless.h"
 
-#include "shellapi/menu.h"
 #include "vcl/forms.h"
+#include "winapi/menu.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // control leaves the rest of the delivery harmless.
 #pragma once
 
-#include "shellapi/types.h"
+#include "winapi/types.h"
 
 class QKeyEvent;
 class QMouseEvent;

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "shellapi/image_list.h"
+#include "winapi/image_list.h"
 
 QIcon ThemeIcon(const QString& name) {
   QString n = name;

@@ -6,7 +6,7 @@
 #include <QIcon>
 #include <unordered_map>
 
-#include "shellapi/types.h"
+#include "winapi/types.h"
 
 class TNodeIcons {
  public:

@@ -1,7 +1,7 @@
 #include <QMenu>
 
 #include "qt_back_end.h"
-#include "shellapi/menu.h"
+#include "winapi/menu.h"
 
 namespace {
 

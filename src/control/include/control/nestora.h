@@ -9,13 +9,13 @@
 
 #include "control/control_types.h"
 #include "control/shell_node.h"
-#include "shellapi/com_ptr.h"
 #include "shellapi/interfaces.h"
 #include "vcl/events.h"
 #include "vcl/menus.h"
 #include "vcl/string_list.h"
 #include "vcl/sysutils.h"
 #include "vcl/tree_view.h"
+#include "winapi/com_ptr.h"
 
 class TFolderListing;
 

@@ -5,10 +5,10 @@
 #include <cassert>
 #include <string>
 
-#include "shellapi/com_ptr.h"
 #include "shellapi/interfaces.h"
 #include "vcl/set.h"
 #include "vcl/tree_view.h"
+#include "winapi/com_ptr.h"
 
 struct TNodeInfo {
   // Relative to the parent's folder; for the root, from the desktop.

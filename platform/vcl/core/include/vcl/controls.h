@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "shellapi/types.h"
 #include "vcl/classes.h"
 #include "vcl/events.h"
 #include "vcl/graphics.h"
 #include "vcl/messages.h"
 #include "vcl/properties.h"
 #include "vcl/set.h"
+#include "winapi/types.h"
 
 class TWinControl;
 class TPopupMenu;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "shellapi/types.h"
 #include "vcl/controls.h"
 #include "vcl/events.h"
+#include "winapi/types.h"
 
 enum TPosition { poDesigned, poDefault, poScreenCenter };
 VCL_ENUM(TPosition, "poDesigned", "poDefault", "poScreenCenter")

@@ -1,8 +1,8 @@
 // Image lists as components (the tree view's state images).
 #pragma once
 
-#include "shellapi/types.h"
 #include "vcl/classes.h"
+#include "winapi/types.h"
 
 class TCustomImageList : public TComponent {
   VCL_CLASS(TCustomImageList)

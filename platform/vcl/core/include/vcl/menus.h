@@ -1,14 +1,14 @@
 // Popup menus: the window system's TrackPopupMenu over the shell's menus
-// as data (shellapi/menu.h), and the popup menu component of a form.
+// as data (winapi/menu.h), and the popup menu component of a form.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "shellapi/menu.h"
-#include "shellapi/types.h"
 #include "vcl/classes.h"
 #include "vcl/events.h"
+#include "winapi/menu.h"
+#include "winapi/types.h"
 
 struct TRect;
 

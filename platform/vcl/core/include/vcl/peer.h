@@ -44,12 +44,12 @@
 #include <string>
 #include <vector>
 
-#include "shellapi/types.h"
 #include "vcl/controls.h"
 #include "vcl/ext_ctrls.h"
 #include "vcl/graphics.h"
 #include "vcl/std_ctrls.h"
 #include "vcl/tree_observer.h"
+#include "winapi/types.h"
 
 class TCustomTreeView;
 class TTreeNode;

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "shellapi/types.h"
 #include "vcl/controls.h"
 #include "vcl/events.h"
 #include "vcl/img_list.h"
 #include "vcl/tree_observer.h"
+#include "winapi/types.h"
 
 class TCustomTreeView;
 class TTreeNodes;

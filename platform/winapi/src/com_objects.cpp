@@ -1,6 +1,6 @@
 #include <atomic>
 
-#include "shellapi/unknown.h"
+#include "winapi/unknown.h"
 
 namespace {
 std::atomic<long> alive{0};
@@ -8,6 +8,6 @@ std::atomic<long> alive{0};
 
 long ComObjectsAlive() { return alive.load(); }
 
-namespace shellapi_detail {
+namespace winapi_detail {
 void CountComObject(long delta) { alive += delta; }
-}  // namespace shellapi_detail
+}  // namespace winapi_detail

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "shellapi/unknown.h"
+#include "winapi/unknown.h"
 
 template <class T>
 class ComPtr {

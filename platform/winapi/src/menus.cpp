@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "shellapi/menu.h"
+#include "winapi/menu.h"
 
 struct HMENU__ {
   struct Item {

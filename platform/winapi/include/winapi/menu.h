@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shellapi/types.h"
+#include "winapi/types.h"
 
 constexpr UINT MF_STRING = 0x0;
 constexpr UINT MF_BYCOMMAND = 0x0;

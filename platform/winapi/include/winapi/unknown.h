@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "shellapi/types.h"
+#include "winapi/types.h"
 
 struct IUnknown {
   static constexpr const IID& iid = IID_IUnknown;
@@ -20,7 +20,7 @@ struct IUnknown {
 // every reference taken was given back.
 long ComObjectsAlive();
 
-namespace shellapi_detail {
+namespace winapi_detail {
 void CountComObject(long delta);
 }
 
@@ -29,7 +29,7 @@ void CountComObject(long delta);
 template <class I>
 class ComObject : public I {
  public:
-  ComObject() { shellapi_detail::CountComObject(+1); }
+  ComObject() { winapi_detail::CountComObject(+1); }
   ComObject(const ComObject&) = delete;
   ComObject& operator=(const ComObject&) = delete;
 
@@ -51,7 +51,7 @@ class ComObject : public I {
   }
 
  protected:
-  virtual ~ComObject() { shellapi_detail::CountComObject(-1); }
+  virtual ~ComObject() { winapi_detail::CountComObject(-1); }
 
  private:
   std::atomic<ULONG> refs_{1};

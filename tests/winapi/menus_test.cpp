@@ -2,21 +2,22 @@
 
 #include <string>
 
-#include "leak_check.h"
-#include "shellapi/menu.h"
+#include "winapi/menu.h"
+#include "winapi/unknown.h"
 
 namespace {
 
-class MenusTest : public LeakCheckedTest {
+class MenusTest : public ::testing::Test {
  protected:
   void TearDown() override {
     EXPECT_EQ(MenusAlive(), menus_) << "menus not destroyed";
-    LeakCheckedTest::TearDown();
+    EXPECT_EQ(ComObjectsAlive(), objects_) << "counted references not given back";
   }
   static std::uintptr_t AsId(HMENU menu) { return reinterpret_cast<std::uintptr_t>(menu); }
 
  private:
   int menus_ = MenusAlive();
+  long objects_ = ComObjectsAlive();
 };
 
 TEST_F(MenusTest, ItemsByPositionAndByCommand) {

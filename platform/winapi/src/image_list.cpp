@@ -1,0 +1,114 @@
+// Image lists: freedesktop icon names by index. One lock covers the set of
+// lists and their contents, so a call takes it once.
+#include "winapi/image_list.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+}  // namespace
+
+struct IMAGELIST__ {
+  // A deque keeps the names' addresses stable as the list grows.
+  std::deque<std::string> names;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> index;
+  std::vector<std::string> overlays;
+
+  int IndexOf(std::string_view name) {
+    if (auto it = index.find(name); it != index.end()) return it->second;
+    const int at = static_cast<int>(names.size());
+    names.emplace_back(name);
+    index.emplace(names.back(), at);
+    return at;
+  }
+};
+
+namespace {
+
+struct Lists {
+  std::mutex mutex;
+  std::vector<IMAGELIST__*> live;
+};
+
+Lists& TheLists() {
+  // Never destroyed: handles may be used from static destructors.
+  static Lists* lists = new Lists;
+  return *lists;
+}
+
+// The list behind a handle, nullptr for a handle that is no list; the
+// caller holds the lock.
+IMAGELIST__* Checked(const Lists& lists, HIMAGELIST himl) {
+  const bool known = std::find(lists.live.begin(), lists.live.end(), himl) != lists.live.end();
+  return known ? himl : nullptr;
+}
+
+}  // namespace
+
+HIMAGELIST ImageList_Create(std::span<const char* const> overlayIcons) {
+  auto* list = new IMAGELIST__;
+  list->overlays.assign(overlayIcons.begin(), overlayIcons.end());
+  Lists& lists = TheLists();
+  std::lock_guard lock(lists.mutex);
+  lists.live.push_back(list);
+  return list;
+}
+
+int ImageList_IndexOfIcon(HIMAGELIST himl, const char* iconName) {
+  if (iconName == nullptr) return -1;
+  return ImageList_KeepIcon(himl, iconName).index;
+}
+
+ImageListIcon ImageList_KeepIcon(HIMAGELIST himl, std::string_view iconName) {
+  if (iconName.empty()) return {};
+  Lists& lists = TheLists();
+  std::lock_guard lock(lists.mutex);
+  IMAGELIST__* list = Checked(lists, himl);
+  if (list == nullptr) return {};
+  const int index = list->IndexOf(iconName);
+  return {index, list->names[index].c_str()};
+}
+
+int ImageList_GetImageCount(HIMAGELIST himl) {
+  Lists& lists = TheLists();
+  std::lock_guard lock(lists.mutex);
+  IMAGELIST__* list = Checked(lists, himl);
+  return list == nullptr ? 0 : static_cast<int>(list->names.size());
+}
+
+const char* ImageList_GetIconName(HIMAGELIST himl, int index) {
+  Lists& lists = TheLists();
+  std::lock_guard lock(lists.mutex);
+  IMAGELIST__* list = Checked(lists, himl);
+  if (list == nullptr || index < 0 || index >= static_cast<int>(list->names.size())) {
+    return nullptr;
+  }
+  return list->names[index].c_str();
+}
+
+int ImageList_GetOverlayCount(HIMAGELIST himl) {
+  Lists& lists = TheLists();
+  std::lock_guard lock(lists.mutex);
+  IMAGELIST__* list = Checked(lists, himl);
+  return list == nullptr ? 0 : static_cast<int>(list->overlays.size());
+}
+
+const char* ImageList_GetOverlayIconName(HIMAGELIST himl, int overlay) {
+  Lists& lists = TheLists();
+  std::lock_guard lock(lists.mutex);
+  IMAGELIST__* list = Checked(lists, himl);
+  if (list == nullptr || overlay < 0 || overlay >= static_cast<int>(list->overlays.size())) {
+    return nullptr;
+  }
+  return list->overlays[overlay].c_str();
+}
