@@ -11,6 +11,7 @@
 #include "control/shell_node.h"
 #include "control_fixture.h"
 #include "shell/item_id_list.h"
+#include "shell/owned_pidl.h"
 #include "shellapi/shell.h"
 
 namespace {
@@ -70,10 +71,9 @@ TEST_F(ChildLookupTest, AnswersAsTheLinearRuleThroughAnyMixOfSteps) {
         const std::string item = action < 6 && next < parent->Count()
                                      ? parent->Item(next++)->Text()
                                      : std::to_string(random() % (kinds + 2));
-        LPITEMIDLIST pidl = OneItem(item);
-        TShellNode* want = Linear(parent, pidl);
-        last = FindChildByPidl(index, pidl);
-        FreePidl(pidl);
+        const TOwnedPidl pidl(OneItem(item));
+        TShellNode* want = Linear(parent, pidl.get());
+        last = FindChildByPidl(index, pidl.get());
         ASSERT_EQ(last, want) << "round " << round << " step " << step << " item " << item;
         ASSERT_TRUE(!last || last->NodeInfo.Found);
       } else if (action < 8) {
@@ -99,9 +99,8 @@ TEST_F(ChildLookupTest, ADeletedChildTakenEarlierIsPassedOver) {
   ResetFoundMarks(parent);
   TChildIndex index(parent);
   const auto take = [&](const std::string& item) {
-    LPITEMIDLIST pidl = OneItem(item);
-    TShellNode* found = FindChildByPidl(index, pidl);
-    FreePidl(pidl);
+    const TOwnedPidl pidl(OneItem(item));
+    TShellNode* found = FindChildByPidl(index, pidl.get());
     return found ? found->Text() : std::string("none");
   };
   EXPECT_EQ(take("c"), "c");

@@ -44,7 +44,7 @@ TEST_F(FileMaskProperty, MasksRefreshTheListedFilesOnlyWhenFilesAreShown) {
   docs.AddFile("b.doc");
   docs.AddFile("README");
   docs.AddFolder("notes.d");
-  PidlPtr list = docs.AbsolutePidl();
+  TOwnedPidl list = docs.AbsolutePidl();
   TNestora* tree = NewControl();
   tree->SetRootUserPidl(list.get());
   tree->SetRootPidl(PIDL_USERDEFINED);

@@ -145,7 +145,7 @@ TEST_F(LifecycleTest, NoWindowAtAllRaisesEShellInitError) {
 
 TEST_F(LifecycleTest, TheControlFreesTheUserListItCopied) {
   TNestora* tree = ShownControl();
-  PidlPtr list = docs.AbsolutePidl();
+  TOwnedPidl list = docs.AbsolutePidl();
   tree->SetRootUserPidl(list.get());
   tree->SetRootUserPidl(list.get());  // the first copy goes
   // The rest is the fixture's allocator check when the control goes.

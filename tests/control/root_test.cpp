@@ -111,7 +111,7 @@ TEST_F(RootTest, TheUserDefinedRootIsACopyOfTheHostsList) {
   tree->SetRootPidl(PIDL_USERDEFINED);
   EXPECT_EQ(Root(tree)->Text(), "Desktop");  // no list given yet
 
-  PidlPtr letters = docs.Child("Letters").AbsolutePidl();
+  TOwnedPidl letters = docs.Child("Letters").AbsolutePidl();
   tree->SetRootUserPidl(letters.get());
   EXPECT_EQ(Root(tree)->Text(), "Letters");
   EXPECT_EQ(RootItem(tree), docs.Child("Letters"));
@@ -131,7 +131,7 @@ TEST_F(RootTest, TheUserDefinedRootIsACopyOfTheHostsList) {
 
 TEST_F(RootTest, AListTheDesktopCannotNameIsRefused) {
   TNestora* tree = ShownControl();
-  PidlPtr list = docs.AbsolutePidl();
+  TOwnedPidl list = docs.AbsolutePidl();
   tree->SetRootUserPidl(list.get());
   tree->SetRootPidl(PIDL_USERDEFINED);
   ASSERT_EQ(Root(tree)->Text(), "Docs");
@@ -148,7 +148,7 @@ TEST_F(RootTest, AListTheDesktopCannotNameIsRefused) {
 
 // Each root property rebuilds the tree when its change matters, and only then.
 TEST_F(RootTest, RootPropertiesRebuildOnlyWhenTheRootChanges) {
-  PidlPtr letters = docs.Child("Letters").AbsolutePidl();
+  TOwnedPidl letters = docs.Child("Letters").AbsolutePidl();
   struct Row {
     const char* what;
     std::function<void(TNestora*)> change;

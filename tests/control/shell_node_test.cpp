@@ -81,17 +81,14 @@ TEST_F(ShellNodeTest, AFailedBindLeavesNoFolderAndTheChildrenOnlyTheirOwnItem) {
 }
 
 TEST_F(ShellNodeTest, ConcatTakesTheFirstItemOnly) {
-  PidlPtr three = docs.Child("Letters").Child("2024").AbsolutePidl();  // Docs\Letters\2024
-  LPITEMIDLIST joined = ConcatPidl(Root(tree), three.get());
-  EXPECT_EQ(UseMemoryNamespace().Resolve(joined), docs);
-  FreePidl(joined);
+  TOwnedPidl three = docs.Child("Letters").Child("2024").AbsolutePidl();  // Docs\Letters\2024
+  const TOwnedPidl joined(ConcatPidl(Root(tree), three.get()));
+  EXPECT_EQ(UseMemoryNamespace().Resolve(joined.get()), docs);
   TShellNode* docsNode = AddNode(Root(tree), docs);
-  joined = ConcatPidl(docsNode, docs.Child("Letters").AbsolutePidl().get());
-  EXPECT_EQ(GetPIDLLevel(joined), 2);
-  FreePidl(joined);
-  LPITEMIDLIST alone = ConcatPidl(static_cast<const TShellNode*>(nullptr), three.get());
-  EXPECT_EQ(UseMemoryNamespace().Resolve(alone), docs);
-  FreePidl(alone);
+  const TOwnedPidl two(ConcatPidl(docsNode, docs.Child("Letters").AbsolutePidl().get()));
+  EXPECT_EQ(GetPIDLLevel(two.get()), 2);
+  const TOwnedPidl alone(ConcatPidl(static_cast<const TShellNode*>(nullptr), three.get()));
+  EXPECT_EQ(UseMemoryNamespace().Resolve(alone.get()), docs);
 }
 
 TEST_F(ShellNodeTest, ARefillWithRecursionRenewsEveryDescendant) {
@@ -101,7 +98,7 @@ TEST_F(ShellNodeTest, ARefillWithRecursionRenewsEveryDescendant) {
   LPITEMIDLIST yearRelative = year->NodeInfo.RelativePidl;
 
   // The shell renames Docs; its new list replaces the old one.
-  PidlPtr old = docs.RelativePidl();
+  TOwnedPidl old = docs.RelativePidl();
   LPITEMIDLIST renamed = nullptr;
   ASSERT_EQ(UseMemoryNamespace().Desktop()->SetNameOf(nullptr, old.get(), u"Papers", 0, &renamed),
             S_OK);
@@ -169,7 +166,7 @@ TEST_F(ShellNodeTest, ImagesAndTheOverlayThatWins) {
   docs.Child("README").SetAttributes(SFGAO_FILESYSTEM | SFGAO_SHARE | SFGAO_LINK);
   docs.AddFile("link").SetAttributes(SFGAO_FILESYSTEM | SFGAO_LINK);
   docs.AddFile("share").SetAttributes(SFGAO_FILESYSTEM | SFGAO_SHARE);
-  PidlPtr list = docs.AbsolutePidl();
+  TOwnedPidl list = docs.AbsolutePidl();
   tree->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
   tree->SetRootUserPidl(list.get());
   tree->SetRootPidl(PIDL_USERDEFINED);

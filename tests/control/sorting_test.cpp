@@ -32,7 +32,7 @@ class SortingTest : public ControlTest {
   // and Alpha\Inner listed once and collapsed again.
   void Build() {
     if (!tree) tree = NewControl();
-    PidlPtr list = docs.AbsolutePidl();
+    TOwnedPidl list = docs.AbsolutePidl();
     tree->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
     tree->SetRootUserPidl(list.get());
     tree->SetRootPidl(PIDL_USERDEFINED);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/owned_pidl.h"
 #include "shell/shell_allocator.h"
 #include "shellapi/shell.h"
 #include "winapi/com_ptr.h"
@@ -110,6 +111,24 @@ TEST_F(ItemIdList, FreeLeavesForeignListsAloneAndAlwaysClears) {
   LPITEMIDLIST none = nullptr;
   FreePidl(none);
   EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(ItemIdList, AnOwnerFreesItsListUnlessHandedOn) {
+  const auto live = ShellMallocLiveBlocks();
+  { const TOwnedPidl owned(Allocated({"gone"})); }
+  EXPECT_EQ(ShellMallocLiveBlocks(), live);
+  TOwnedPidl handed(Allocated({"kept"}));
+  LPITEMIDLIST kept = handed.release();
+  EXPECT_EQ(ShellMallocLiveBlocks(), live + 1);
+  FreePidl(kept);
+}
+
+TEST_F(ItemIdList, SizeWordsAreReadAtAnyAddress) {
+  auto bytes = Bytes({"abc", "de"});
+  bytes.insert(bytes.begin(), 0x55);  // the list starts at an odd address
+  EXPECT_EQ(ItemSizeAt(bytes.data() + 1), 5);
+  EXPECT_EQ(ItemSizeAt(bytes.data() + 6), 4);
+  EXPECT_EQ(ItemSizeAt(bytes.data() + 10), 0);
 }
 
 TEST_F(ItemIdList, ConcatAppendsOnlyTheFirstRelativeItem) {

@@ -2,20 +2,11 @@
 #include <cstring>
 
 #include "memory_state.h"
+#include "shell/item_id_list.h"
 #include "shellapi/shell.h"
 #include "winapi/com_ptr.h"
 
 namespace memory_ns {
-
-namespace {
-
-USHORT SizeAt(const BYTE* p) {
-  USHORT cb;
-  std::memcpy(&cb, p, sizeof cb);
-  return cb;
-}
-
-}  // namespace
 
 IMalloc& Malloc() {
   ComPtr<IMalloc> malloc;
@@ -74,7 +65,7 @@ LPITEMIDLIST ListBetween(const Node* from, const Node* node) {
 Node* Resolve(State& state, Node* from, LPCITEMIDLIST pidl) {
   if (pidl == nullptr) return nullptr;
   Node* node = from;
-  for (const BYTE* p = reinterpret_cast<const BYTE*>(pidl); USHORT cb = SizeAt(p); p += cb) {
+  for (const BYTE* p = reinterpret_cast<const BYTE*>(pidl); USHORT cb = ItemSizeAt(p); p += cb) {
     if (cb < kNameOffset + 1 || p[cb - 1] != 0) return nullptr;
     std::uint32_t id = 0;
     for (int i = 0; i < 4; ++i) id |= std::uint32_t{p[2 + i]} << (8 * i);
@@ -91,10 +82,8 @@ Node* Resolve(State& state, Node* from, LPCITEMIDLIST pidl) {
 std::size_t LastNameOffset(LPCITEMIDLIST pidl) {
   const BYTE* start = reinterpret_cast<const BYTE*>(pidl);
   const BYTE* last = start;
-  for (const BYTE* p = start; USHORT cb = SizeAt(p); p += cb) last = p;
+  for (const BYTE* p = start; USHORT cb = ItemSizeAt(p); p += cb) last = p;
   return static_cast<std::size_t>(last - start) + kNameOffset;
 }
 
 }  // namespace memory_ns
-
-void PidlFree::operator()(ITEMIDLIST* pidl) const { memory_ns::Malloc().Free(pidl); }

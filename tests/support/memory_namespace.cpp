@@ -137,12 +137,12 @@ MemoryNode MemoryNode::Child(const std::string& name) const {
   throw std::out_of_range("no child named " + name);
 }
 
-PidlPtr MemoryNode::AbsolutePidl() const {
-  return PidlPtr(memory_ns::ListBetween(state_->root, node_));
+TOwnedPidl MemoryNode::AbsolutePidl() const {
+  return TOwnedPidl(memory_ns::ListBetween(state_->root, node_));
 }
 
-PidlPtr MemoryNode::RelativePidl() const {
-  return PidlPtr(memory_ns::ListBetween(node_->parent, node_));
+TOwnedPidl MemoryNode::RelativePidl() const {
+  return TOwnedPidl(memory_ns::ListBetween(node_->parent, node_));
 }
 
 ComPtr<IShellFolder> MemoryNode::Folder() const {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/owned_pidl.h"
 #include "shellapi/interfaces.h"
 #include "winapi/com_ptr.h"
 
@@ -28,12 +29,6 @@ struct State;
 
 // A STRRET kind no folder should hand out.
 inline constexpr UINT kUnexpectedStrret = 7;
-
-// Frees a list through the shell allocator.
-struct PidlFree {
-  void operator()(ITEMIDLIST* pidl) const;
-};
-using PidlPtr = std::unique_ptr<ITEMIDLIST, PidlFree>;
 
 // How often each call was made since the namespace was built (or the counts
 // were reset).
@@ -105,8 +100,8 @@ class MemoryNode {
   // The child of that name; throws std::out_of_range when there is none.
   MemoryNode Child(const std::string& name) const;
   // New lists: the one from the desktop, and the one item in its parent.
-  PidlPtr AbsolutePidl() const;
-  PidlPtr RelativePidl() const;
+  TOwnedPidl AbsolutePidl() const;
+  TOwnedPidl RelativePidl() const;
   // The node's own folder, bound without the scripted failures.
   ComPtr<IShellFolder> Folder() const;
 

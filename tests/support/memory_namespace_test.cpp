@@ -26,7 +26,7 @@ std::vector<std::string> List(IShellFolder* folder, SHCONTF flags) {
   if (folder->EnumObjects(nullptr, flags, items.Put()) != S_OK) return {"(failed)"};
   LPITEMIDLIST item = nullptr;
   while (items->Next(1, &item, nullptr) == S_OK) {
-    PidlPtr owned(item);
+    TOwnedPidl owned(item);
     names.push_back(NameOf(folder, item));
   }
   return names;
@@ -105,7 +105,7 @@ TEST_F(MemoryNamespaceTest, AnItemCanVanishBetweenListingAndAttributes) {
   ASSERT_EQ(folder->EnumObjects(nullptr, SHCONTF_NONFOLDERS, items.Put()), S_OK);
   LPITEMIDLIST item = nullptr;
   ASSERT_EQ(items->Next(1, &item, nullptr), S_OK);
-  PidlPtr owned(item);
+  TOwnedPidl owned(item);
   SFGAOF attributes = SFGAO_FILESYSTEM;
   EXPECT_TRUE(FAILED(folder->GetAttributesOf(1, const_cast<LPCITEMIDLIST*>(&item), &attributes)));
   EXPECT_EQ(NameOf(folder.Get(), item), "(failed)");
@@ -137,7 +137,7 @@ TEST_F(MemoryNamespaceTest, RenamingGivesANewIdAndRefusesClashes) {
   EXPECT_EQ(folder->SetNameOf(nullptr, old_id.get(), u"x\\y", SHGDN_NORMAL, &new_id),
             HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
   ASSERT_EQ(folder->SetNameOf(nullptr, old_id.get(), u"b.txt", SHGDN_NORMAL, &new_id), S_OK);
-  PidlPtr owned(new_id);
+  TOwnedPidl owned(new_id);
   EXPECT_EQ(NameOf(folder.Get(), new_id, SHGDN_FORPARSING), "C:\\Docs\\b.txt");
   EXPECT_EQ(NameOf(folder.Get(), old_id.get()), "(failed)");
   docs_.Child("b.txt").RefuseRename();
@@ -151,7 +151,7 @@ TEST_F(MemoryNamespaceTest, ParsesPathsAndNames) {
     ASSERT_EQ(desktop->ParseDisplayName(nullptr, nullptr, const_cast<LPWSTR>(path), nullptr, &pidl,
                                         nullptr),
               S_OK);
-    PidlPtr owned(pidl);
+    TOwnedPidl owned(pidl);
     EXPECT_EQ(ns_.Resolve(pidl), docs_.Child("a.txt"));
   }
   LPITEMIDLIST pidl = nullptr;
@@ -172,7 +172,7 @@ TEST_F(MemoryNamespaceTest, InstalledItAnswersTheShellsEntryPoints) {
 
     LPITEMIDLIST pidl = nullptr;
     ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_PERSONAL, &pidl), S_OK);
-    PidlPtr owned(pidl);
+    TOwnedPidl owned(pidl);
     char path[MAX_PATH + 1];
     ASSERT_TRUE(SHGetPathFromIDListA(pidl, path));
     EXPECT_STREQ(path, "C:\\Docs");

@@ -9,12 +9,6 @@
 
 namespace {
 
-USHORT FirstItemSize(LPCITEMIDLIST pidl) {
-  USHORT cb;
-  std::memcpy(&cb, pidl, sizeof cb);
-  return cb;
-}
-
 std::uint64_t Word(const unsigned char* p) {
   std::uint64_t word;
   std::memcpy(&word, p, sizeof word);
@@ -42,7 +36,7 @@ std::size_t HashBytes(const unsigned char* p, std::size_t n) {
 
 std::size_t HashFirstItem(LPCITEMIDLIST pidl) {
   if (pidl == nullptr) return 0;
-  const USHORT cb = FirstItemSize(pidl);
+  const USHORT cb = ItemSizeAt(pidl);
   // Below 3 bytes only the size field counts (SameItemAtLevel).
   const std::size_t length = cb < 3 ? sizeof cb : cb;
   return HashBytes(reinterpret_cast<const unsigned char*>(pidl), length);

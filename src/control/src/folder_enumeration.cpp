@@ -1,14 +1,13 @@
 // Listing a node's folder and reconciling its children with what the shell
 // lists: expansion, refresh and the handling of each listed item.
 #include <exception>
-#include <utility>
 
 #include "child_lookup.h"
 #include "control/nestora.h"
 #include "folder_listing.h"
 #include "shell/file_masks.h"
 #include "shell/item_id_list.h"
-#include "shell/shell_allocator.h"
+#include "shell/owned_pidl.h"
 #include "shell/shell_names.h"
 #include "vcl/forms.h"
 #include "vcl/scope_exit.h"
@@ -18,24 +17,6 @@ namespace {
 
 // The attributes asked of every listed item.
 constexpr SFGAOF kListingAttributes = 0xF70F0177;
-
-// A listed item ID list that is freed unless someone takes it over. The
-// enumerator's lists come from the shell's allocator, which ignores blocks
-// it does not hold: it is not asked first, as FreePidl asks.
-class TOwnedPidl {
- public:
-  explicit TOwnedPidl(LPITEMIDLIST pidl) : FPidl(pidl) {}
-  ~TOwnedPidl() {
-    if (FPidl) ActiveShellAllocator().Free(FPidl);
-  }
-  TOwnedPidl(const TOwnedPidl&) = delete;
-  TOwnedPidl& operator=(const TOwnedPidl&) = delete;
-  LPITEMIDLIST Get() const { return FPidl; }
-  LPITEMIDLIST Release() { return std::exchange(FPidl, nullptr); }
-
- private:
-  LPITEMIDLIST FPidl;
-};
 
 bool HasAll(SFGAOF value, SFGAOF bits) { return (value & bits) == bits; }
 
@@ -153,11 +134,11 @@ void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderLi
   bool show = true;
   // Held here: host code may delete node, and its folder with it.
   const ComPtr<IShellFolder> folder = node->NodeInfo.ShellFolder;
-  const std::string name = GetShellItemName(folder.Get(), item.Get(), SHGDN_NORMAL);
-  TNodeWatch existing(items, FindChildByPidl(listing.Children(), item.Get()));
+  const std::string name = GetShellItemName(folder.Get(), item.get(), SHGDN_NORMAL);
+  TNodeWatch existing(items, FindChildByPidl(listing.Children(), item.get()));
 
   SFGAOF attrs = kListingAttributes;
-  LPCITEMIDLIST one = item.Get();
+  LPCITEMIDLIST one = item.get();
   if (folder->GetAttributesOf(1, &one, &attrs) != S_OK) attrs = 0;
 
   const bool inFileSystem = (attrs & (SFGAO_FILESYSTEM | SFGAO_FILESYSANCESTOR)) != 0;
@@ -167,7 +148,7 @@ void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderLi
     // part and the host's handler gets it whole.
     const bool asksHost = OnFileAdd.Assigned() && !Designing();
     if (FFileMaskUse || asksHost) {
-      const std::string parsing = GetShellItemName(folder.Get(), item.Get(), SHGDN_FORPARSING);
+      const std::string parsing = GetShellItemName(folder.Get(), item.get(), SHGDN_FORPARSING);
       if (FFileMaskUse && !MatchFileMaskList(ExtractFileName(parsing), FMaskList)) show = false;
       if (show) {
         CheckOnFileAdd(parsing, static_cast<LONG>(attrs), show);
@@ -187,7 +168,7 @@ void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderLi
   TShellNode* child;
   if (!existing) {
     child = AsShellNode(items.AddChild(node, name));
-    FillNodeInfo(child, folder.Get(), item.Release(), false);
+    FillNodeInfo(child, folder.Get(), item.release(), false);
     child->NodeInfo.Enumerated = false;
   } else {
     child = AsShellNode(existing.Get());

@@ -4,40 +4,32 @@
 
 #include "control/nestora.h"
 #include "shell/item_id_list.h"
+#include "shell/owned_pidl.h"
 
 namespace {
 
-USHORT SizeAt(const BYTE* p) {
-  USHORT cb;
-  std::memcpy(&cb, p, sizeof cb);
-  return cb;
-}
-
-// The list of the path being walked. One item at a time is made to read as
-// a list of its own by writing a terminator over the size word behind it, so
-// the shell compares it in place. The word is put back, and the list freed,
-// on every way out of the walk.
+// The list of the path being walked, cut behind one item at a time: a
+// terminator written over the next size word lets the shell compare that
+// item in place. The word is put back before the list is freed, on every
+// way out of the walk.
 class TTargetList {
  public:
-  TTargetList() = default;
-  ~TTargetList() {
-    Mend();
-    FreePidl(FPidl);
-  }
+  explicit TTargetList(LPITEMIDLIST pidl) : FList(pidl) {}
+  ~TTargetList() { Mend(); }
   TTargetList(const TTargetList&) = delete;
   TTargetList& operator=(const TTargetList&) = delete;
 
-  LPITEMIDLIST& Pidl() { return FPidl; }
-  // The item level items after the first (the terminator at the list's end).
+  LPCITEMIDLIST Get() const { return FList.get(); }
+  // The item at index level: 0 is the first, the list's level its terminator.
   const BYTE* ItemAt(int level) const {
-    const BYTE* p = reinterpret_cast<const BYTE*>(FPidl);
-    for (int i = 0; i < level; ++i) p += SizeAt(p);
+    const BYTE* p = reinterpret_cast<const BYTE*>(FList.get());
+    for (int i = 0; i < level; ++i) p += ItemSizeAt(p);
     return p;
   }
   // Makes item read as a one-item list.
   void CutBehind(const BYTE* item) {
     Mend();
-    FCut = const_cast<BYTE*>(item) + SizeAt(item);
+    FCut = const_cast<BYTE*>(item) + ItemSizeAt(item);
     std::memcpy(&FSaved, FCut, sizeof FSaved);
     std::memset(FCut, 0, sizeof FSaved);
   }
@@ -48,7 +40,7 @@ class TTargetList {
   }
 
  private:
-  LPITEMIDLIST FPidl = nullptr;
+  TOwnedPidl FList;
   BYTE* FCut = nullptr;
   USHORT FSaved = 0;
 };
@@ -84,11 +76,14 @@ ComPtr<IShellFolder> TNestora::GetIShellFolder(IShellFolder* folder, LPCITEMIDLI
 
 void TNestora::SelectPath(const std::string& path) {
   if (FRootNode == nullptr) return;
-  TTargetList target;
-  if (!GetPidlFromPath(FDesktopFolder.Get(), path, target.Pidl())) return;
+  LPITEMIDLIST parsed = nullptr;
+  const bool ok = GetPidlFromPath(FDesktopFolder.Get(), path, parsed);
+  // Owns what the parse handed out, also when it failed.
+  TTargetList target(parsed);
+  if (!ok) return;
   const LPCITEMIDLIST rootList = FRootNode->NodeInfo.AbsolutePidl;
   const int rootLevel = GetPIDLLevel(rootList);
-  if (rootLevel >= GetPIDLLevel(target.Pidl())) return;
+  if (rootLevel >= GetPIDLLevel(target.Get())) return;
   // Only a path below the root is walked: its first items must be the
   // root's own, or a same-named folder under the root would be taken for it.
   for (int level = 0; level < rootLevel; ++level) {
@@ -115,8 +110,8 @@ void TNestora::SelectPath(const std::string& path) {
     candidate->Expand(false);
     if (!current) return;
     target.Mend();
-    item += SizeAt(item);
-    if (SizeAt(item) == 0) {
+    item += ItemSizeAt(item);
+    if (ItemSizeAt(item) == 0) {
       finished = true;
     } else {
       target.CutBehind(item);

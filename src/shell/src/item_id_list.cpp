@@ -3,16 +3,10 @@
 #include <cstring>
 #include <new>
 
+#include "shell/owned_pidl.h"
 #include "shell/shell_allocator.h"
 
 namespace {
-
-// Sizes are read bytewise: items are packed and may lie at any address.
-USHORT SizeAt(const BYTE* p) {
-  USHORT cb;
-  std::memcpy(&cb, p, sizeof cb);
-  return cb;
-}
 
 const BYTE* Bytes(LPCITEMIDLIST pidl) { return reinterpret_cast<const BYTE*>(pidl); }
 
@@ -32,7 +26,7 @@ BYTE* Allocate(std::size_t n) {
 UINT GetPidlLen(LPCITEMIDLIST pidl) {
   if (pidl == nullptr) return 0;
   UINT len = 0;
-  for (const BYTE* p = Bytes(pidl); USHORT cb = SizeAt(p); p += cb) len += cb;
+  for (const BYTE* p = Bytes(pidl); USHORT cb = ItemSizeAt(p); p += cb) len += cb;
   return len;
 }
 
@@ -40,7 +34,7 @@ int GetPIDLLevel(LPCITEMIDLIST pidl) {
   if (pidl == nullptr) return 0;
   int level = 0;
   for (const BYTE* p = Bytes(pidl); level < kMaxPidlLevel; ++level) {
-    const USHORT cb = SizeAt(p);
+    const USHORT cb = ItemSizeAt(p);
     if (cb == 0) break;
     p += cb;
   }
@@ -65,7 +59,7 @@ void CopyPidl(LPCITEMIDLIST source, LPITEMIDLIST& dest) {
 
 LPITEMIDLIST ConcatPidl(IShellFolder* parentFolder, LPCITEMIDLIST parentAbsolute,
                         LPCITEMIDLIST relative) {
-  const std::size_t n = relative == nullptr ? 0 : SizeAt(Bytes(relative));
+  const std::size_t n = relative == nullptr ? 0 : ItemSizeAt(Bytes(relative));
   if (n == 0) {
     LPITEMIDLIST copy = nullptr;
     CopyPidl(parentAbsolute, copy);
@@ -84,10 +78,12 @@ bool SameItemAtLevel(int level, LPCITEMIDLIST list, LPCITEMIDLIST other) {
   if (list == nullptr || other == nullptr || level < 0) return false;
   if (level > 0 && GetPIDLLevel(list) < level) return false;
   const BYTE* p = Bytes(list);
-  for (int i = 0; i < level; ++i) p += SizeAt(p);
+  for (int i = 0; i < level; ++i) p += ItemSizeAt(p);
   const BYTE* q = Bytes(other);
-  const USHORT cb = SizeAt(p);
-  if (cb != SizeAt(q)) return false;
+  const USHORT cb = ItemSizeAt(p);
+  if (cb != ItemSizeAt(q)) return false;
   if (cb < 3) return true;
   return std::memcmp(p + 2, q + 2, cb - 2) == 0;
 }
+
+void TPidlFree::operator()(ITEMIDLIST* pidl) const { ActiveShellAllocator().Free(pidl); }

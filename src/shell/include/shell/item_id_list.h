@@ -2,10 +2,20 @@
 // who frees it with FreePidl. Allocation failures raise std::bad_alloc.
 #pragma once
 
+#include <cstring>
+
 #include "shellapi/interfaces.h"
 
 // Lists longer than this are never walked further.
 inline constexpr int kMaxPidlLevel = 200;
+
+// The size word of the item at item (0 for the terminator). Read bytewise:
+// items are packed and may lie at any address.
+inline USHORT ItemSizeAt(const void* item) {
+  USHORT cb;
+  std::memcpy(&cb, item, sizeof cb);
+  return cb;
+}
 
 // Length in bytes without the terminator; 0 for nil or the empty list.
 UINT GetPidlLen(LPCITEMIDLIST pidl);
