@@ -84,17 +84,17 @@ TShellNode* TChildIndex::Take(std::int32_t index) {
 TShellNode* TChildIndex::TakeFirst(LPCITEMIDLIST pidl) {
   FLastTaken = -1;
   if (pidl == nullptr) return nullptr;
-  // No other entry has the hash: the one at the cursor is the only child
-  // that can match, and the listed item needs no hash of its own. (An entry
-  // out of its bucket may hold a deleted node.)
+  // Fast path: a cursor entry whose hash no other entry shares is the only
+  // child that can match, so the listed item need not be hashed. Only linked
+  // entries are tried: an unlinked one may hold a deleted node.
   if (static_cast<std::size_t>(FCursor) < FEntries.size()) {
     const Entry& e = FEntries[static_cast<std::size_t>(FCursor)];
     if (e.Linked && !e.Shared && Qualifies(e, pidl)) return Take(FCursor);
   }
   const std::size_t hash = HashFirstItem(pidl);
-  // Entries taken here leave their bucket, so that items with equal bytes
-  // are each found at once; entries taken at the cursor are passed by their
-  // Found mark.
+  // An entry taken here is unlinked, so each of several equal items finds
+  // the next child at the head of the chain; an entry taken at the cursor
+  // stays linked and is skipped by its Found mark.
   for (std::int32_t* link = BucketOf(hash); *link >= 0;) {
     Entry& e = FEntries[static_cast<std::size_t>(*link)];
     if (e.Hash == hash && Qualifies(e, pidl)) {

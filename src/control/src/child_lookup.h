@@ -1,9 +1,9 @@
 // The reconciliation's lookup of a listed item among a node's children.
 // The rule is the linear one: the first child, in order, whose Found is
 // clear and whose relative list begins with the same item, byte for byte.
-// The children are put in buckets by a hash of that item's bytes once per
-// listing, so that a folder of N items is reconciled in O(N); a listing in
-// the children's own order finds each at the entry after the last.
+// The index hashes each child's first item once per listing, so a folder of
+// N items is reconciled in O(N). Fast path: a listing in the children's own
+// order finds each item at the cursor, without hashing it.
 #pragma once
 
 #include <cstddef>
@@ -26,11 +26,11 @@ class TChildIndex {
   // The first child with clear Found whose relative list begins with the
   // first item of pidl; its Found is set. nullptr when none qualifies.
   TShellNode* TakeFirst(LPCITEMIDLIST pidl);
-  // The child the last TakeFirst answered had its Found cleared again (its
-  // item is dropped): it can be taken once more.
+  // Undoes the last TakeFirst after the caller cleared that child's Found
+  // (its item was filtered out): the child can be taken again.
   void PutBackLast();
-  // child, one of parent's, is about to be deleted: it is never answered
-  // again.
+  // Called before child (one of parent's) is deleted: it is never returned
+  // afterwards.
   void Forget(TTreeNode* child);
 
  private:
@@ -39,10 +39,11 @@ class TChildIndex {
     TShellNode* Node;   // nullptr once forgotten
     std::int32_t Next;  // the next entry of the bucket, in child order; -1 ends it
     bool Shared;        // another entry has the same hash
-    bool Linked;        // in its bucket (a quick take leaves it there)
+    bool Linked;        // in its bucket's chain (a take at the cursor keeps it there)
   };
   TShellNode* Take(std::int32_t index);
-  // Holds a live child with clear Found whose item is the first of pidl.
+  // The entry's child is alive, not yet Found, and its first item equals
+  // pidl's.
   static bool Qualifies(const Entry& e, LPCITEMIDLIST pidl);
   std::int32_t* BucketOf(std::size_t hash) { return &FBuckets[hash & FMask]; }
 
@@ -51,8 +52,8 @@ class TChildIndex {
   std::vector<std::int32_t> FBuckets;  // first entry of each bucket, -1 for none
   std::size_t FMask = 0;
   std::int32_t FLastTaken = -1;
-  // The entry after the last one taken: a listing in the children's order
-  // finds its next item there, without a look in the buckets.
+  // The entry after the last one taken: where a listing in child order finds
+  // its next item without a bucket lookup.
   std::int32_t FCursor = 0;
 };
 
@@ -61,8 +62,8 @@ class TChildIndex {
 // at level 0 finds equal.
 std::size_t HashFirstItem(LPCITEMIDLIST pidl);
 
-// The lookup of one listed item (step 3 of adding an item): the child that
-// index answers, now marked Found, or nullptr.
+// The lookup of one listed item while it is added: the child index answers,
+// now marked Found, or nullptr.
 TShellNode* FindChildByPidl(TChildIndex& index, LPCITEMIDLIST pidl);
 // Clears Found on every child of node.
 void ResetFoundMarks(TTreeNode* node);

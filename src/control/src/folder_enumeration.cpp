@@ -15,8 +15,12 @@
 
 namespace {
 
-// The attributes asked of every listed item.
-constexpr SFGAOF kListingAttributes = 0xF70F0177;
+// The attributes asked of every listed item: all capability, display and
+// content bits, and SFGAO_VALIDATE, so an item gone since the listing fails.
+constexpr SFGAOF kListingAttributes =
+    SFGAO_CAPABILITYMASK | SFGAO_DISPLAYATTRMASK | SFGAO_VALIDATE | SFGAO_REMOVABLE |
+    SFGAO_COMPRESSED | SFGAO_FILESYSANCESTOR | SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_HASSUBFOLDER;
+static_assert(kListingAttributes == 0xF70F0177);
 
 bool HasAll(SFGAOF value, SFGAOF bits) { return (value & bits) == bits; }
 

@@ -18,8 +18,8 @@ std::vector<TFolderListing*>& Active() {
 
 TFolderListing::TFolderListing(TTreeNodes& items, TShellNode* node)
     : FItems(items), FNode(items, node), FChildren(node) {
-  // A listing of a node that is already being listed replaces that one: its
-  // marks are reset and its result would be stale.
+  // A nested listing of the same node supersedes the outer one, whose marks
+  // it resets and whose result would be stale.
   for (TFolderListing* outer : Active()) {
     if (outer->FNode.Get() == node) outer->FSuperseded = true;
   }

@@ -1,8 +1,8 @@
 // One listing of a node's folder while it is under way. Host code runs in
 // the middle of it (OnFileAdd, the shell's own dialogs, the messages that a
 // nested listing dispatches), and may delete nodes, clear the tree or list
-// the same folder again: the listing keeps its lookup true to the tree and
-// says when it has to stop.
+// the same folder again: the listing keeps its child index in step with the
+// tree and tells, through Alive, when it has to stop.
 #pragma once
 
 #include "child_lookup.h"

@@ -49,7 +49,8 @@ TNestora::~TNestora() {
 
 void TNestora::Loaded() {
   TCustomTreeView::Loaded();
-  // A root property read before ShowIcons installed the list already.
+  // A root property read during loading may have installed the list before
+  // ShowIcons was read: apply ShowIcons now.
   if (FTreeInitialized) ShowImageList();
   UpdateTreeView(la_None);
   FSavedOnEdited = OnEdited;

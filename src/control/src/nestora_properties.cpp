@@ -1,5 +1,5 @@
-// The published properties: the control's own in declaration order (none
-// with a default, so each is written with the form, About never), then the
+// The published properties: the control's own in declaration order (they
+// declare no default, so a form stores each of them except About), then the
 // tree-view and control properties it shows, with the defaults it declares.
 // Below the list, the setters of the control's own, in the same order.
 #include "control/nestora.h"
@@ -142,7 +142,7 @@ void TNestora::SetShowIcons(bool value) {
 std::string TNestora::GetFileMask() const { return JoinFileMask(FMaskList); }
 
 void TNestora::SetFileMask(const std::string& value) {
-  // Always rebuilt and refreshed, also for the value it holds already.
+  // Parsed and refreshed even when the text is unchanged.
   ParseFileMask(value, FMaskList);
   if (FOptions.Contains(TF_NONFOLDERS)) UpdateTree();
 }

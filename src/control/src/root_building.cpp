@@ -31,7 +31,7 @@ void TNestora::UpdateTreeView(TLastAction action) {
   const std::string oldRootDir = FRootDir;
   CreateRoot();
   if (action == la_RootDir) SetPath(oldPath);
-  // Brings RootDir back to the normalized form of what it held.
+  // Puts back the RootDir the rebuild replaced, in normalized form.
   if (oldRootDir.size() > 1 && action != la_RootDir) SetRootDir(oldRootDir);
 }
 
@@ -78,8 +78,8 @@ TShellNode* TNestora::CreateRootNode(LPITEMIDLIST absolute) {
   node->SetText(GetShellItemName(FDesktopFolder.Get(), absolute, SHGDN_NORMAL));
   node->SetHasChildren(true);
   SetNodeImages(node);
-  // Read while the list is surely alive: handlers of the expansion may
-  // rebuild the tree.
+  // Read before the expansion, whose handlers may rebuild the tree and free
+  // absolute with the node.
   const std::string rootPath = GetPathFromPidl(absolute);
   FExpandAllowed = true;
   TNodeWatch root(*Items(), node);

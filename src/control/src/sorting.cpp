@@ -2,8 +2,8 @@
 
 namespace {
 
-// One sort's comparisons: every child has the sorted node's folder as its
-// parent folder, so it is looked up once.
+// The state of one sort: all children share the sorted node's folder, so it
+// is read once, not per comparison.
 struct TChildSort {
   TSortParams Params;
   IShellFolder* Folder;
@@ -24,7 +24,7 @@ int CompareInFolder(IShellFolder* folder, const TShellNode* node1, const TShellN
   return reverse ? -result : result;
 }
 
-// The tree's sort hands each comparison the parameters of the sort.
+// The comparison CustomSort calls; data points at the sort's TChildSort.
 int CompareForSort(TTreeNode* node1, TTreeNode* node2, std::intptr_t data) {
   const auto& sort = *reinterpret_cast<const TChildSort*>(data);
   return CompareInFolder(sort.Folder, AsShellNode(node1), AsShellNode(node2), sort.Params);

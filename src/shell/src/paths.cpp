@@ -29,9 +29,9 @@ std::string CurrentDirectory() {
   }
 }
 
-// The directory a drive-relative path ("C:name") starts from: the current
-// directory when it lies on that drive, else the drive's root, as the
-// directory test reads such a path. With a trailing "\".
+// The directory a drive-relative path ("C:name") is resolved against: the
+// current directory when it lies on that drive, else the drive's root, as
+// DirExists resolves it. With a trailing "\".
 std::string DriveDirectory(char drive) {
   const std::string current = CurrentDirectory();
   const auto upper = [](char c) {

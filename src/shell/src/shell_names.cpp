@@ -49,7 +49,7 @@ std::string GetShellItemName(IShellFolder* folder, LPCITEMIDLIST item, DWORD fla
         return std::string(strret.cStr, strnlen(strret.cStr, sizeof strret.cStr));
       default:
         if (flags != 0) return {};
-        flags = SHGDN_FORPARSING;  // asks once more: these flags are not 0
+        flags = SHGDN_FORPARSING;  // not 0: the retry happens once
     }
   }
 }
