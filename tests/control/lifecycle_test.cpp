@@ -63,27 +63,6 @@ TEST_F(LifecycleTest, ALoadedControlBuildsItsTreeOnceLoadingEnds) {
   EXPECT_TRUE(root);
 }
 
-TEST_F(LifecycleTest, LoadingHandsLabelEditsToTheControlAfterTheHostsHandler) {
-  TNestora* tree = NewControl();
-  std::string seen;
-  TTVEditedEvent host([&](TObject*, TTreeNode*, std::string& s) { seen = s; });
-  tree->OnEdited = host;
-  LoadComponent(*tree, {});
-  EXPECT_FALSE(tree->OnEdited == host);
-  std::string text = "New";
-  tree->OnEdited(tree, Root(tree), text);
-  EXPECT_EQ(seen, "New");
-  // The published value stays the host's, so a form written now keeps it.
-  EXPECT_EQ(GetPropValue(*tree, "OnEdited"), TPropValue(host.Method()));
-  EXPECT_TRUE(PublishedProperty(*tree, "OnEdited").IsStored(*tree));
-
-  // A handler assigned afterwards takes the control's place.
-  TTVEditedEvent other([&](TObject*, TTreeNode*, std::string&) { seen = "other"; });
-  SetPropValue(*tree, "OnEdited", other.Method());
-  EXPECT_TRUE(tree->OnEdited == other);
-  EXPECT_EQ(GetPropValue(*tree, "OnEdited"), TPropValue(other.Method()));
-}
-
 TEST_F(LifecycleTest, ShowIconsTakesTheImageListAwayAndBackWithoutARebuild) {
   TNestora* tree = ShownControl();
   HIMAGELIST list = tree->ImageListHandle();

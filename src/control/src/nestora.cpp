@@ -53,8 +53,6 @@ void TNestora::Loaded() {
   // ShowIcons was read: apply ShowIcons now.
   if (FTreeInitialized) ShowImageList();
   UpdateTreeView(la_None);
-  FSavedOnEdited = OnEdited;
-  OnEdited = InternalOnEditedEvent();
 }
 
 void TNestora::CreateWnd() {

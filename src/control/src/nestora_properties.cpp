@@ -45,7 +45,7 @@ const TClassInfo& TNestora::StaticClass() {
         b.Publish("HideSelection").Default(false);
         b.Publish("Indent");
         b.Publish("OnEditing");
-        b.Property("OnEdited", &N::GetOnEdited, &N::SetOnEdited);
+        b.Publish("OnEdited");
         for (const char* event :
              {"OnExpanding", "OnExpanded", "OnCollapsing", "OnCompare", "OnCollapsed", "OnChanging",
               "OnChange", "OnDeletion", "OnGetImageIndex", "OnGetSelectedIndex"}) {

@@ -3,6 +3,7 @@
 // gives); the nodes below are listed lazily as they expand.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -103,11 +104,6 @@ class TNestora : public TCustomTreeView {
   TOnFileAddEvent OnFileAdd;
   TOnPopupMenuEvent OnPopupMenu;
 
-  // The published OnEdited: the host's handler, also while the control's own
-  // stands in for it after loading, so that a form written then keeps it.
-  TTVEditedEvent GetOnEdited() const;
-  void SetOnEdited(TTVEditedEvent value) { OnEdited = value; }
-
   // The caption of the control's own item at the top of the shell's
   // context menu, also the text its command shows. The package's control
   // keeps the default; a program may build in another.
@@ -140,6 +136,15 @@ class TNestora : public TCustomTreeView {
   // OnExpanding, and lists the folder when needed.
   bool CanExpand(TTreeNode* node) override;
 
+  // ---- Renaming ----
+  // The host's OnEditing first; then only a renamable item below the root.
+  bool CanEdit(TTreeNode* node) override;
+  // The name without its extension for a file, else the whole label.
+  std::size_t EditSelection(TTreeNode* node) override;
+  // Every committed edit of every control renames through InternalOnEdited;
+  // the host's OnEdited is the field the base declares.
+  void Edit(TTreeNode* node, const std::string& text) override;
+
   // ---- Sorting and selection ----
   // Orders node's children by the shell's comparison; with recurse, every
   // level below too.
@@ -158,7 +163,7 @@ class TNestora : public TCustomTreeView {
   void SelectPath(const std::string& path);
 
  protected:
-  // Builds the tree once loading has ended and takes over OnEdited.
+  // Builds the tree once loading has ended.
   void Loaded() override;
   // Finds the owner window; a control made at run time builds its tree here.
   void CreateWnd() override;
@@ -190,9 +195,9 @@ class TNestora : public TCustomTreeView {
   // Raises OnFileAdd, outside design mode, with the file's full path.
   void CheckOnFileAdd(const std::string& fileName, LONG attributes, bool& allow);
 
-  // The label-edit handler installed by Loaded; the host's runs first.
+  // A committed label edit: the host's OnEdited runs first and may change
+  // S, then the item is renamed; S ends as the label the node shows.
   void InternalOnEdited(TObject* Sender, TTreeNode* Node, std::string& S);
-  TTVEditedEvent InternalOnEditedEvent() const;
 
   USHORT FEmptyPidl = 0;  // the terminator alone: the desktop
   bool FAbout = false;
@@ -209,7 +214,6 @@ class TNestora : public TCustomTreeView {
   LPITEMIDLIST FUserPidl = reinterpret_cast<LPITEMIDLIST>(&FEmptyPidl);
   bool FShowVirtualFolders = true;
   TStringList FMaskList;
-  TTVEditedEvent FSavedOnEdited;
   bool FFileMaskUse = false;
   TFileSortType FFileSortType = so_Name;
   TFileSortOrder FFileSortOrder = so_Ascending;

@@ -76,6 +76,14 @@ class TShellNode : public TTreeNode {
   std::string GetFileName() const;
   std::string GetExtension() const;
   TAttributes GetAttributes() const;
+
+  // Asks the parent's folder to rename the item (the control's message
+  // window owns any dialog of the shell's). On success the node takes the
+  // new item ID list (its descendants' lists follow), shows the shell's
+  // name of the renamed item, moves to its sorted place and raises
+  // OnChange. False, with nothing changed, for the current text, a node
+  // without a parent folder, or a refusal of the shell.
+  bool SetDisplaynameName(const std::string& NewName);
 };
 
 // The node as the TShellNode it is: a TNestora's CreateNode makes every node
