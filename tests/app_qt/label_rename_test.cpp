@@ -1,0 +1,134 @@
+// Renaming a folder of the fixture drive by keys in the Qt window: F2, the
+// typed name, Enter; Escape and a refused name leave the disk alone.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+#include <string>
+
+#include "control/nestora.h"
+#include "fixture_drive.h"
+#include "shellapi/shell.h"
+#include "vcl/forms.h"
+#include "vcl/qt_back_end.h"
+
+namespace {
+
+bool OnDisk(const std::string& rel) {
+  struct stat st;
+  return lstat((fixture_drive::Root() + "/" + rel).c_str(), &st) == 0;
+}
+
+class LabelRenameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture_drive::Reset();
+    fixture_drive::MakeDir("Projects");
+    fixture_drive::MakeDir("Archive");
+    fixture_drive::MakeFile("notes.txt");
+    liveBlocks = ShellMallocLiveBlocks();
+    form = new TForm(nullptr);
+    form->SetBounds(40, 40, 360, 280);
+    tree = new TNestora(form);
+    tree->SetParent(form);
+    tree->SetAlign(alClient);
+    tree->SetRootUsePidl(false);
+    tree->SetRootDir("C:\\");
+    tree->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidgetOf(*form)));
+    view = QtTreeViewOf(*tree);
+    view->setFocus();
+  }
+  void TearDown() override {
+    TComponent::Free(form);
+    EXPECT_EQ(ShellMallocLiveBlocks(), liveBlocks) << "item ID lists were not given back";
+    fixture_drive::Reset();
+  }
+
+  TTreeNode* Child(const std::string& text) {
+    TTreeNode* root = tree->Items()->GetFirstNode();
+    for (int i = 0; i < root->Count(); ++i) {
+      if (root->Item(i)->Text() == text) return root->Item(i);
+    }
+    return nullptr;
+  }
+  // Selects the child by keys from the root: Down until it is reached.
+  void SelectByKeys(TTreeNode* node) {
+    for (int i = 0; i < 10 && tree->Selected() != node; ++i) QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_EQ(tree->Selected(), node);
+  }
+  QLineEdit* Editor() { return view->viewport()->findChild<QLineEdit*>(); }
+  void Settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  std::size_t liveBlocks = 0;
+  TForm* form = nullptr;
+  TNestora* tree = nullptr;
+  QTreeView* view = nullptr;
+};
+
+TEST_F(LabelRenameTest, F2TypeEnterRenamesTheFolderOnDisk) {
+  TTreeNode* projects = Child("Projects");
+  ASSERT_NE(projects, nullptr);
+  SelectByKeys(projects);
+  QTest::keyClick(view, Qt::Key_F2);
+  QLineEdit* editor = Editor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->selectedText(), "Projects") << "a folder's whole name";
+  QTest::keyClicks(editor, "Plans");
+  QTest::keyClick(editor, Qt::Key_Return);
+  Settle();
+  EXPECT_TRUE(OnDisk("Plans"));
+  EXPECT_FALSE(OnDisk("Projects"));
+  EXPECT_EQ(projects->Text(), "Plans");
+  EXPECT_EQ(Editor(), nullptr);
+  EXPECT_EQ(tree->GetPath(), "C:\\Plans");
+  // Folders first, by name, then the file.
+  TTreeNode* root = tree->Items()->GetFirstNode();
+  ASSERT_EQ(root->Count(), 4);
+  EXPECT_EQ(root->Item(0)->Text(), "Archive");
+  EXPECT_EQ(root->Item(1)->Text(), "home");
+  EXPECT_EQ(root->Item(2), projects);
+  EXPECT_EQ(view->model()->data(view->currentIndex()).toString(), "Plans");
+}
+
+TEST_F(LabelRenameTest, AFilesNameIsSelectedWithoutItsExtension) {
+  SelectByKeys(Child("notes.txt"));
+  QTest::keyClick(view, Qt::Key_F2);
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Editor()->selectedText(), "notes");
+  QTest::keyClicks(Editor(), "minutes");
+  QTest::keyClick(Editor(), Qt::Key_Return);
+  Settle();
+  EXPECT_TRUE(OnDisk("minutes.txt"));
+}
+
+TEST_F(LabelRenameTest, EscapeAndARefusedNameLeaveTheDiskAlone) {
+  TTreeNode* projects = Child("Projects");
+  SelectByKeys(projects);
+  QTest::keyClick(view, Qt::Key_F2);
+  ASSERT_NE(Editor(), nullptr);
+  QTest::keyClicks(Editor(), "Elsewhere");
+  QTest::keyClick(Editor(), Qt::Key_Escape);
+  Settle();
+  EXPECT_TRUE(OnDisk("Projects"));
+  EXPECT_FALSE(OnDisk("Elsewhere"));
+
+  QTest::keyClick(view, Qt::Key_F2);
+  ASSERT_NE(Editor(), nullptr);
+  QTest::keyClicks(Editor(), "Archive");  // taken
+  QTest::keyClick(Editor(), Qt::Key_Return);
+  Settle();
+  EXPECT_TRUE(OnDisk("Projects"));
+  EXPECT_EQ(projects->Text(), "Projects");
+  EXPECT_EQ(view->model()->data(view->currentIndex()).toString(), "Projects");
+  EXPECT_EQ(Editor(), nullptr);
+}
+
+}  // namespace
