@@ -63,6 +63,19 @@ INSTANTIATE_TEST_SUITE_P(Utf8, MatchFileMaskTable,
                                                     true},  // a byte that is not UTF-8
                                            MaskCase{"*.TXT", "résumé.txt", true}));
 
+// A mask byte that is not part of a whole UTF-8 character matches that
+// byte wherever it stands, also inside a character of the name; wildcards
+// still step by characters from where they stand.
+INSTANTIATE_TEST_SUITE_P(
+    StrayBytes, MatchFileMaskTable,
+    ::testing::Values(MaskCase{"*\xC3*\xA9", "\xC3\xA9\xC3\xA9", true},
+                      MaskCase{"**\xCD******\x93**", "\xCD\x8D\xCD\x93", true},
+                      MaskCase{"\xC3*\xA9", "\xC3\xA9", true},
+                      MaskCase{"*\xA9", "\xC3\xA9", false},
+                      MaskCase{"?\xA9", "\xC3\xA9", false},
+                      MaskCase{"\xC3?", "\xC3\xA9", true},
+                      MaskCase{"*\xC3", "a\xC3\xA9", false}));
+
 TEST(MatchFileMaskList, FirstMatchingMaskWinsAndAnEmptyListPassesAll) {
   TStringList masks;
   EXPECT_TRUE(MatchFileMaskList("no-dot", masks));

@@ -1,6 +1,8 @@
 #include "shell/file_masks.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "vcl/sysutils.h"
 
@@ -18,14 +20,24 @@ std::size_t CharLen(std::string_view s, std::size_t i) {
   return len;
 }
 
+// True when every byte from 0x80 up belongs to a whole multi-byte
+// character, so a literal of the mask can only match where a character of
+// the name starts and ends.
+bool WholeCharacters(std::string_view mask) {
+  for (std::size_t i = 0; i < mask.size();) {
+    const std::size_t len = CharLen(mask, i);
+    if (len == 1 && static_cast<unsigned char>(mask[i]) >= 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
 // Greedy matching that, on a mismatch, lets the last "*" take one more
 // character and tries again from there. Earlier stars never need to move:
-// whatever they could take, the last one can take instead.
-bool MatchFolded(std::string_view name, std::string_view mask) {
-  if (mask == "*") return true;
-  if (mask == "*.*" && name.find('.') != std::string_view::npos) return true;
-  if (mask.find_first_of("*?") == std::string_view::npos) return mask == name;
-
+// whatever they could take, the last one can take instead. That holds only
+// while every position reached is a character boundary of the name
+// (WholeCharacters).
+bool MatchGreedy(std::string_view name, std::string_view mask) {
   std::size_t n = 0;
   std::size_t m = 0;
   std::size_t star = std::string_view::npos;  // position in mask after the last "*"
@@ -50,6 +62,39 @@ bool MatchFolded(std::string_view name, std::string_view mask) {
   }
   while (m < mask.size() && mask[m] == '*') ++m;
   return m == mask.size();
+}
+
+// A stray byte of the mask can match inside a character of the name, and a
+// wildcard then steps through the name from there, out of step with the
+// characters seen from its start. So keep every name position the mask so
+// far can reach: O(mask x name), for masks that are rare.
+bool MatchPositions(std::string_view name, std::string_view mask) {
+  std::vector<char> reach(name.size() + 1, 0);
+  std::vector<char> next(name.size() + 1, 0);
+  reach[0] = 1;
+  for (const char c : mask) {
+    if (c == '*') {
+      for (std::size_t n = 0; n < name.size(); ++n) {
+        if (reach[n]) reach[n + CharLen(name, n)] = 1;
+      }
+      continue;
+    }
+    std::fill(next.begin(), next.end(), 0);
+    for (std::size_t n = 0; n < name.size(); ++n) {
+      if (!reach[n]) continue;
+      if (c == '?') next[n + CharLen(name, n)] = 1;
+      else if (name[n] == c) next[n + 1] = 1;
+    }
+    reach.swap(next);
+  }
+  return reach[name.size()] != 0;
+}
+
+bool MatchFolded(std::string_view name, std::string_view mask) {
+  if (mask == "*") return true;
+  if (mask == "*.*" && name.find('.') != std::string_view::npos) return true;
+  if (mask.find_first_of("*?") == std::string_view::npos) return mask == name;
+  return WholeCharacters(mask) ? MatchGreedy(name, mask) : MatchPositions(name, mask);
 }
 
 }  // namespace
