@@ -11,6 +11,17 @@
 #include "shellapi/kernel.h"
 #include "temp_dir.h"
 
+// Every directory probe of the path routines passes here: the test program
+// is linked with --wrap for the kernel call (see CMakeLists.txt).
+extern "C" DWORD __real__Z18GetFileAttributesAPKc(LPCSTR name);
+namespace {
+int probes = 0;
+}  // namespace
+extern "C" DWORD __wrap__Z18GetFileAttributesAPKc(LPCSTR name) {
+  ++probes;
+  return __real__Z18GetFileAttributesAPKc(name);
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -94,6 +105,54 @@ TEST(NormalizePath, GivesTheNearestExistingDirectory) {
       {"\\\\srv\\share\\gone", "C:\\"},
   };
   for (const auto& r : rows) EXPECT_EQ(NormalizePath(r.path), r.normalized) << r.path;
+}
+
+// The plain way: strip one level after the other until a directory exists.
+std::string StripLevelByLevel(const std::string& path) {
+  std::string r = path;
+  const std::string drive = AddBackslash(GetPathDrive(path));
+  if (r.empty() || drive.empty()) return {};
+  if (!DirExists(r)) {
+    while (r.find('\\') != std::string::npos) {
+      if (r.back() == '\\') r.pop_back();
+      const auto slash = r.rfind('\\');
+      r.resize(slash == std::string::npos ? 0 : slash + 1);
+      if (r.size() <= drive.size() || DirExists(r)) break;
+    }
+  }
+  return DirExists(r) ? r : "C:\\";
+}
+
+// ".." can make a longer path exist where a shorter one does not; doubled
+// separators, "." and files on the way must not confuse the search either.
+TEST(NormalizePath, FindsWhatStrippingLevelByLevelFinds) {
+  std::FILE* f = std::fopen((FixtureMachine::root_ / "Windows" / "file").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  const char* paths[] = {
+      "C:\\Gone\\..\\Windows\\Gone\\x",
+      "C:\\Gone\\..\\Gone\\..\\Windows\\System\\a\\b\\c",
+      "C:\\Windows\\..\\..\\..\\Gone",
+      "C:\\Windows\\System\\..\\..\\Gone\\..\\x\\y",
+      "C:\\Windows\\\\System\\\\\\Gone\\\\",
+      "C:\\Windows\\.\\System\\.\\Gone\\.",
+      "C:\\Windows\\file\\System\\x",
+      "C:\\Windows\\file\\..\\System\\x",
+      "C:\\a\\b\\c\\..\\..\\..\\Windows\\x\\..\\y",
+      "\\\\srv\\share\\..\\x",
+  };
+  for (const char* path : paths) EXPECT_EQ(NormalizePath(path), StripLevelByLevel(path)) << path;
+  fs::remove(FixtureMachine::root_ / "Windows" / "file");
+}
+
+// Each probe reads the whole path, so probing every level would make a
+// deep path quadratic.
+TEST(NormalizePath, ProbesADeepMissingPathLogarithmicallyOften) {
+  std::string path = "C:\\Windows\\System\\";
+  for (int level = 0; level < 30000; ++level) path += "x\\";
+  probes = 0;
+  EXPECT_EQ(NormalizePath(path), "C:\\Windows\\System\\");
+  EXPECT_LT(probes, 40);
 }
 
 // A drive-relative path is made absolute from the directory it was found in.
