@@ -141,6 +141,14 @@ TEST_F(FormReading, StringsKeepQuotesControlBytesAndUtf8) {
   EXPECT_EQ(lines[2], "thr'ee");
 }
 
+// Only at the very start: elsewhere the mark is a stray character.
+TEST_F(FormReading, AByteOrderMarkMayOpenTheDescription) {
+  ReadComponentText(*form, "\xEF\xBB\xBFobject F: TTestForm\n  Caption = 'x'\nend\n");
+  EXPECT_EQ(form->Caption(), "x");
+  EXPECT_THROW(ReadComponentText(*form, "object F: TTestForm\n\xEF\xBB\xBF  Caption = 'y'\nend\n"),
+               EReadError);
+}
+
 TEST_F(FormReading, NamesKeywordsAndValuesIgnoreCase) {
   ReadComponentText(*form,
                     "OBJECT f: ttestform\n"

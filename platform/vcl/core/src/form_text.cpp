@@ -316,7 +316,12 @@ std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
 EReadError::EReadError(int line, const std::string& message)
     : EComponentError("Line " + std::to_string(line) + ": " + message), FLine(line) {}
 
-TTextObject ParseFormText(std::string_view text) { return TParser(text).ParseRoot(); }
+TTextObject ParseFormText(std::string_view text) {
+  // Editors may start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return TParser(text).ParseRoot();
+}
 
 std::string QuoteFormString(const std::string& s) {
   std::string out;
