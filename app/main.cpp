@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
+      if (screenshot.empty()) {
+        std::fputs("Nestora_Project: --screenshot needs a file name\n", stderr);
+        return 1;
+      }
     } else {
       std::fputs(Usage, stderr);
       return 2;

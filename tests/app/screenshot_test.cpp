@@ -3,7 +3,9 @@
 // desktop's items with their icons. Drive C: and the home folder are the
 // fixture's (NESTORA_DRIVES and HOME, which the program inherits).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -13,6 +15,8 @@
 #include <QTreeView>
 #include <QWidget>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -34,9 +38,11 @@ class ScreenshotTest : public ::testing::Test {
   std::size_t liveBlocks = 0;
 };
 
-// The exit status of the program run with args, or -1.
-int RunProgram(const std::string& args) {
-  const std::string command = std::string("'") + NESTORA_PROJECT + "' " + args;
+// The exit status of the program run with args, or -1; a program that
+// outlives the limit (seconds) is stopped.
+int RunProgram(const std::string& args, int limit = 0) {
+  const std::string command = (limit > 0 ? "timeout " + std::to_string(limit) + " '" : "'") +
+                              NESTORA_PROJECT + "' " + args;
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -66,6 +72,21 @@ TEST_F(ScreenshotTest, BadArgumentsAndAnUnwritableFileFail) {
   EXPECT_EQ(RunProgram("--colour 2>/dev/null"), 2);
   const std::string file = fixture_drive::Root() + "/no such folder/screenshot.png";
   EXPECT_EQ(RunProgram("--screenshot '" + file + "' 2>/dev/null"), 1);
+}
+
+// Neither waits: an empty name is refused at once, and a FIFO is opened
+// without blocking and refused as not a regular file. Each says why.
+TEST_F(ScreenshotTest, AnEmptyNameAndAFifoAreRefusedWithAMessage) {
+  const std::string fifo = fixture_drive::Root() + "/shot.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string said = fixture_drive::Root() + "/said.txt";
+  for (const std::string& target : {std::string(), fifo}) {
+    EXPECT_EQ(RunProgram("--screenshot '" + target + "' 2>'" + said + "'", 30), 1) << target;
+    std::ifstream in(said);
+    const std::string message((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(message.find("Nestora_Project: "), std::string::npos) << target;
+  }
+  unlink(fifo.c_str());
 }
 
 TEST_F(ScreenshotTest, TheWindowsTreeShowsTheDesktopsItemsWithIcons) {
