@@ -2,6 +2,7 @@
 // it ends.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -34,6 +35,7 @@ class NestoraTreeTest : public ::testing::Test {
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("out"), Read("err")};
   }
+  bool Exists(const std::string& rel) const { return access(tmp_.Path(rel).c_str(), F_OK) == 0; }
 
  private:
   std::string Read(const std::string& name) const {
@@ -135,6 +137,37 @@ TEST_F(NestoraTreeTest, BadOptionsEndWithTwoAndNameTheOption) {
     EXPECT_NE(FirstLine(o.Err).find(c.named), std::string::npos) << o.Err;
     EXPECT_NE(o.Err.find("usage: nestora-tree"), std::string::npos);
   }
+}
+
+TEST_F(NestoraTreeTest, RenamePrintsTheNewPathOrEndsWithOneAndTheReason) {
+  Outcome o = Run({"--rename", "C:\\alpha\\", "gamma"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_EQ(o.Out, "Path: C:\\gamma\n");
+  EXPECT_TRUE(Exists("c/gamma/inner"));
+  EXPECT_FALSE(Exists("c/alpha"));
+  o = Run({"--options", "TF_FOLDERS,TF_NONFOLDERS", "--rename", "C:\\gamma\\a.txt", "b.txt"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_EQ(o.Out, "Path: C:\\gamma\\b.txt\n");
+  EXPECT_TRUE(Exists("c/gamma/b.txt"));
+
+  const struct {
+    std::vector<std::string> args;
+    std::string reason;
+  } refused[] = {
+      {{"--rename", "C:\\gamma", "beta"}, "cannot rename C:\\gamma"},
+      {{"--rename", "C:\\gamma", "a/b"}, "cannot rename C:\\gamma"},
+      {{"--rename", "C:\\nowhere", "x"}, "no such item"},
+      {{"--rename", "C:\\", "x"}, "cannot be renamed"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+    o = Run(c.args);
+    EXPECT_EQ(o.Status, 1);
+    EXPECT_EQ(o.Out, "");
+    EXPECT_NE(o.Err.find(c.reason), std::string::npos) << o.Err;
+  }
+  EXPECT_TRUE(Exists("c/gamma"));
+  EXPECT_TRUE(Exists("c/beta"));
 }
 
 TEST_F(NestoraTreeTest, HelpPrintsTheUsage) {

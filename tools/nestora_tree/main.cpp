@@ -6,6 +6,7 @@
 #include <string>
 
 #include "control/nestora.h"
+#include "rename_item.h"
 #include "tree_options.h"
 #include "vcl/headless.h"
 #include "vcl/loading.h"
@@ -39,7 +40,7 @@ int Fail(const std::string& message) {
 }
 
 int Run(const TTreeOptions& options) {
-  InstallHeadless();
+  THeadless& ui = InstallHeadless();
   TNestora tree(nullptr);
   {
     // As a form would load it: the values first, then one build.
@@ -58,6 +59,7 @@ int Run(const TTreeOptions& options) {
   if (TTreeNode* root = tree.Items()->GetFirstNode()) ExpandDown(root, options.Depth - 1);
   if (options.HasPath) tree.SetPath(options.Path);
   if (options.Refresh) tree.UpdateTree();
+  if (options.HasRename) return RenameItem(tree, ui, options.RenamePath, options.RenameName);
   for (int i = 0; i < tree.Items()->TopLevelCount(); ++i) Print(tree.Items()->TopLevelItem(i), 0);
   std::cout << "Path: " << tree.GetPath() << '\n';
   return 0;

@@ -7,7 +7,7 @@ const char* const kTreeUsage =
     "usage: nestora-tree [--root-dir PATH | --root-pidl NAME] [--options LIST] [--mask MASKS]\n"
     "                    [--mask-use] [--sort so_Name|so_Size|so_Type|so_Date]\n"
     "                    [--order so_Ascending|so_Descending] [--no-virtual] [--depth N]\n"
-    "                    [--path PATH] [--refresh]\n";
+    "                    [--path PATH] [--refresh] [--rename PATH NEWNAME]\n";
 
 namespace {
 
@@ -99,6 +99,13 @@ TTreeOptions ParseTreeOptions(int argc, const char* const* argv) {
       o.Path = args.Value(option);
     } else if (option == "--refresh") {
       o.Refresh = true;
+    } else if (option == "--rename") {
+      o.HasRename = true;
+      o.RenamePath = args.Value(option);
+      o.RenameName = args.Value(option);
+      // The shell explains a refusal in a message box, owned by the
+      // control's message window.
+      set(option, "ShowMessages", "True");
     } else if (option == "--help" || option == "-h") {
       o.Help = true;
     } else {

@@ -17,6 +17,10 @@ struct TTreeOptions {
   bool HasPath = false;
   std::string Path;
   bool Refresh = false;
+  // --rename PATH NEWNAME
+  bool HasRename = false;
+  std::string RenamePath;
+  std::string RenameName;
   bool Help = false;
 };
 
