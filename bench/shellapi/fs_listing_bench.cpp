@@ -10,7 +10,7 @@
 
 #include "bench_support/folders.h"
 #include "bench_support/timing.h"
-#include "fs_folder.h"
+#include "fs/fs_folder.h"
 #include "shellapi/shell.h"
 
 namespace {

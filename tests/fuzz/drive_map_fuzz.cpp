@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "drive_map.h"
-#include "mount_table.h"
+#include "desktop/drive_map.h"
+#include "desktop/mount_table.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "fs_names.h"
-#include "natural_compare.h"
-#include "utf_conversions.h"
+#include "com/utf_conversions.h"
+#include "fs/fs_names.h"
+#include "items/natural_compare.h"
 
 namespace {
 

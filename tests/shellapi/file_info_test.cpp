@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "fs_icons.h"
-#include "guessed_icons.h"
-#include "namespace_fixture.h"
+#include "fixtures/guessed_icons.h"
+#include "fixtures/namespace_fixture.h"
+#include "fs/fs_icons.h"
 #include "namespaces.h"
 #include "shellapi/image_list.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "leak_check.h"
-#include "shell_text.h"
+#include "fixtures/leak_check.h"
+#include "items/shell_text.h"
 #include "shellapi/image_list.h"
 #include "shellapi/shell.h"
 #include "winapi/com_ptr.h"

@@ -1,13 +1,13 @@
 // The namespace over this machine behind the shell's entry points.
 #include <cstring>
 
-#include "desktop_folder.h"
-#include "folder_places.h"
-#include "item_lists.h"
+#include "desktop/folder_places.h"
+#include "items/item_lists.h"
+#include "items/shell_text.h"
 #include "namespaces.h"
-#include "shell_text.h"
 #include "special_folders.h"
-#include "virtual_folder.h"
+#include "virtual/desktop_folder.h"
+#include "virtual/virtual_folder.h"
 
 namespace shellns {
 namespace {

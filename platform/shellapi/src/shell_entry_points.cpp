@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "item_lists.h"
+#include "com/utf_conversions.h"
+#include "items/item_lists.h"
+#include "items/shell_text.h"
 #include "namespaces.h"
-#include "shell_text.h"
 #include "shellapi/image_list.h"
 #include "shellapi/shell.h"
-#include "utf_conversions.h"
 #include "winapi/com_ptr.h"
 
 using shellns::ActiveNamespace;

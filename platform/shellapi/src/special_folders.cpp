@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "desktop_folder.h"
-#include "folder_places.h"
-#include "item_kinds.h"
-#include "item_lists.h"
-#include "utf_conversions.h"
-#include "xdg_dirs.h"
+#include "com/utf_conversions.h"
+#include "desktop/folder_places.h"
+#include "desktop/xdg_dirs.h"
+#include "items/item_kinds.h"
+#include "items/item_lists.h"
+#include "virtual/desktop_folder.h"
 
 namespace shellns {
 namespace {

@@ -1,0 +1,69 @@
+#include "desktop/xdg_dirs.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+namespace shellns {
+namespace {
+
+bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+std::string BaseDir(const char* variable, const char* below_home) {
+  const char* value = std::getenv(variable);
+  // Relative values are invalid by the base directory rules and ignored.
+  return IsAbsolute(value) ? value : HomeDir() + below_home;
+}
+
+// The value of a user-dirs.dirs line "XDG_<key>_DIR=\"$HOME/...\"".
+std::string ParseValue(std::string_view quoted) {
+  if (quoted.size() < 2 || quoted.front() != '"') return {};
+  std::string value;
+  for (std::size_t i = 1; i < quoted.size(); ++i) {
+    if (quoted[i] == '"') {
+      if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
+        return HomeDir() + value.substr(5);
+      }
+      return IsAbsolute(value.c_str()) ? value : std::string();
+    }
+    if (quoted[i] == '\\' && i + 1 < quoted.size()) ++i;
+    value.push_back(quoted[i]);
+  }
+  return {};  // no closing quote
+}
+
+std::string UsualPlace(std::string_view key) {
+  std::string name(key.substr(0, 1));
+  for (char c : key.substr(1)) name.push_back(static_cast<char>(std::tolower(c)));
+  return HomeDir() + "/" + name;
+}
+
+}  // namespace
+
+std::string HomeDir() {
+  const char* home = std::getenv("HOME");
+  if (IsAbsolute(home)) return home;
+  const passwd* pw = getpwuid(getuid());
+  return pw != nullptr && IsAbsolute(pw->pw_dir) ? pw->pw_dir : "/";
+}
+
+std::string XdgConfigHome() { return BaseDir("XDG_CONFIG_HOME", "/.config"); }
+
+std::string XdgDataHome() { return BaseDir("XDG_DATA_HOME", "/.local/share"); }
+
+std::string XdgUserDir(std::string_view key) {
+  std::ifstream in(XdgConfigHome() + "/user-dirs.dirs");
+  const std::string prefix = "XDG_" + std::string(key) + "_DIR=";
+  std::string found;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    std::string value = ParseValue(std::string_view(line).substr(prefix.size()));
+    if (!value.empty()) found = std::move(value);
+  }
+  return found.empty() ? UsualPlace(key) : found;
+}
+
+}  // namespace shellns

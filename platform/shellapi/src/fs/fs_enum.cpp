@@ -1,0 +1,271 @@
+// Listing: the entries are handed out in the order of the folder's name
+// column (folders first, then names in natural order), the order a tree
+// shows them in: its sort then finds them in place instead of comparing each
+// with many others. A big folder hands out its first entry before it is read
+// whole (the first of what was read, then the rest in order), so that a look
+// for whether it holds anything stays cheap. The folder's word on an entry's
+// type is taken as it stands; only links, and entries of file systems that
+// do not say, are stated here. The entry's one stat comes with the first
+// question about it.
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fs/dir_stream.h"
+#include "fs/fs_errors.h"
+#include "fs/fs_folder_object.h"
+#include "fs/fs_items.h"
+#include "items/natural_compare.h"
+
+namespace shellns {
+
+class FsEnum final : public ComObject<IEnumIDList> {
+ public:
+  FsEnum(ComPtr<FsFolder> folder, UniqueFd dir, SHCONTF flags,
+         std::shared_ptr<const NameSet> hidden_list)
+      : folder_(std::move(folder)),
+        dir_(std::move(dir)),
+        flags_(flags),
+        hidden_list_(std::move(hidden_list)),
+        names_(std::make_shared<std::string>()),
+        listing_(folder_->BeginListing(flags, dir_.fd(), hidden_list_, names_)) {}
+
+  ~FsEnum() override { folder_->EndListing(*listing_); }
+
+  HRESULT Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
+    if (rgelt == nullptr) return E_POINTER;
+    ULONG got = 0;
+    HRESULT hr = S_OK;
+    while (got < celt) {
+      std::string_view name;
+      bool folder = false;
+      hr = ReadOne(&name, &folder);
+      if (hr != S_OK) break;
+      LPITEMIDLIST pidl = MakeFsItem(name, folder);
+      if (pidl == nullptr) {
+        hr = E_OUTOFMEMORY;
+        break;
+      }
+      rgelt[got++] = pidl;
+    }
+    if (FAILED(hr)) {
+      for (ULONG i = 0; i < got; ++i) FreeItems(std::exchange(rgelt[i], nullptr));
+      got = 0;
+    }
+    if (pceltFetched != nullptr) *pceltFetched = got;
+    if (FAILED(hr)) return hr;
+    return got == celt ? S_OK : S_FALSE;
+  }
+
+  HRESULT Skip(ULONG celt) override {
+    for (ULONG i = 0; i < celt; ++i) {
+      std::string_view name;
+      bool folder = false;
+      if (HRESULT hr = ReadOne(&name, &folder); hr != S_OK) return hr;
+    }
+    return S_OK;
+  }
+
+  HRESULT Reset() override {
+    dir_.Rewind();
+    read_ = false;
+    return S_OK;
+  }
+
+ private:
+  // One entry the flags ask for, read and not yet handed out.
+  struct Pending {
+    NaturalKey key;
+    std::uint32_t offset;  // of the name in names_
+    std::uint32_t length;
+    std::uint32_t stated;  // index in entries_, or kNotStated
+    bool is_dir;
+    bool hidden;
+    std::uint8_t open_at;  // where the key stops short (NaturalKeyOpenAt)
+  };
+  static constexpr std::uint32_t kNotStated = UINT32_MAX;
+  static constexpr std::uint8_t kWholeKey = 16;  // open_at of a key that does not stop short
+
+  // Entries of the kinds asked for that are read before the first is handed
+  // out (about what the folder's first read brings); a folder with more
+  // gives its first entry out of order.
+  static constexpr std::size_t kFirstLook = 64;
+
+  // The names read before stay: the folder's listing may name them.
+  void Restart() {
+    pending_.clear();
+    entries_.clear();
+    next_ = 0;
+    end_ = S_FALSE;
+    read_all_ = false;
+  }
+
+  // Reads the folder until pending_ holds limit entries or the folder ends. A
+  // failure to read comes after the entries read before it.
+  void Read(std::size_t limit) {
+    if (read_all_) return;
+    const bool want_folders = (flags_ & SHCONTF_FOLDERS) != 0;
+    const bool want_files = (flags_ & SHCONTF_NONFOLDERS) != 0;
+    const bool want_hidden = (flags_ & SHCONTF_INCLUDEHIDDEN) != 0;
+    std::string& names = *names_;
+    std::lock_guard lock(folder_->mutex_);  // the listing shares the names
+    while (pending_.size() < limit) {
+      errno = 0;
+      const dirent64* e = dir_.Next();
+      if (e == nullptr) {
+        if (errno != 0) end_ = HResultFromErrno(errno);
+        read_all_ = true;
+        break;
+      }
+      if (IsSelfOrParent(e->d_name)) continue;
+      const std::string_view name(e->d_name);
+      const bool hidden = IsDotName(name) || (!hidden_list_->empty() && hidden_list_->count(name));
+      if (hidden && !want_hidden) continue;
+      Pending p{MakeNaturalKey(name),
+                static_cast<std::uint32_t>(names.size()),
+                static_cast<std::uint32_t>(name.size()),
+                kNotStated,
+                false,
+                hidden,
+                0};
+      p.open_at = static_cast<std::uint8_t>(NaturalKeyOpenAt(p.key));
+      if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) {
+        p.is_dir = e->d_type == DT_DIR;
+      } else {
+        FsEntry entry;
+        if (StatEntry(dir_.fd(), e->d_name, e->d_type, &entry)) {
+          p.stated = static_cast<std::uint32_t>(entries_.size());
+          p.is_dir = entry.is_dir;
+          entries_.push_back(entry);
+        } else if (errno == ENOENT) {
+          continue;  // gone meanwhile
+        }
+      }
+      if (!(p.is_dir ? want_folders : want_files)) continue;
+      names += name;
+      pending_.push_back(p);
+    }
+  }
+
+  // Only the first entry is found at first: a look for whether the folder
+  // holds anything takes one entry and needs no sort.
+  void ReadFirst() {
+    Restart();
+    Read(kFirstLook);
+    const auto first =
+        std::min_element(pending_.begin(), pending_.end(),
+                         [this](const Pending& a, const Pending& b) { return Before(a, b); });
+    if (first != pending_.end()) std::iter_swap(pending_.begin(), first);
+    sorted_ = read_all_ && pending_.size() <= 2;
+    read_ = true;
+  }
+
+  // Everything after the first entry, read whole and in order.
+  void ReadRest() {
+    Read(SIZE_MAX);
+    {
+      std::lock_guard lock(folder_->mutex_);
+      names_->shrink_to_fit();  // the folder keeps them until its next listing
+    }
+    folder_->ReserveListing(*listing_, pending_.size());
+    // Keys as plain numbers order every pair they can tell. A key that stops
+    // short cannot tell the names that share its start: those lie together
+    // then, and take the full order among themselves.
+    const auto begin = pending_.begin() + 1, end = pending_.end();
+    std::sort(begin, end, [this](const Pending& a, const Pending& b) { return KeyBefore(a, b); });
+    for (auto at = begin; at != end;) {
+      if (at->open_at == kWholeKey) {
+        ++at;
+        continue;
+      }
+      const auto shares_start = [&](const Pending& p) {
+        return p.is_dir == at->is_dir && NaturalKeysShareStart(p.key, at->key, at->open_at);
+      };
+      auto first = at, last = at + 1;
+      while (first != begin && shares_start(first[-1])) --first;
+      while (last != end && shares_start(*last)) ++last;
+      std::sort(first, last, [this](const Pending& a, const Pending& b) { return Before(a, b); });
+      at = last;
+    }
+    sorted_ = true;
+  }
+
+  // A strict order that agrees with Before wherever neither key stops short.
+  bool KeyBefore(const Pending& a, const Pending& b) const {
+    if (a.is_dir != b.is_dir) return a.is_dir;
+    if (a.key.high != b.key.high) return a.key.high < b.key.high;
+    if (a.key.low != b.key.low) return a.key.low < b.key.low;
+    return NaturalCompare(NameOf(a), NameOf(b)) < 0;
+  }
+
+  // The order of the folder's name column.
+  bool Before(const Pending& a, const Pending& b) const {
+    if (a.is_dir != b.is_dir) return a.is_dir;
+    if (const int order = CompareNaturalKeys(a.key, b.key); order != 0) return order < 0;
+    return NaturalCompare(NameOf(a), NameOf(b)) < 0;
+  }
+
+  std::string_view NameOf(const Pending& p) const {
+    return std::string_view(*names_).substr(p.offset, p.length);
+  }
+
+  // The next entry: S_OK, S_FALSE at the end, or a failure.
+  HRESULT ReadOne(std::string_view* name, bool* folder) {
+    if (!read_) ReadFirst();
+    if (next_ == 1 && !sorted_) ReadRest();
+    if (next_ == pending_.size()) {
+      if (end_ == S_FALSE) folder_->CompleteListing(*listing_);
+      return end_;
+    }
+    // Names lie in the order they were read; fetch a later one's bytes now
+    // so that they are at hand when its turn comes.
+    constexpr std::size_t kAhead = 8;
+    if (next_ + kAhead < pending_.size()) {
+      __builtin_prefetch(names_->data() + pending_[next_ + kAhead].offset);
+    }
+    const Pending& p = pending_[next_++];
+    FsFolder::Record record;
+    record.hidden = p.hidden;
+    record.listing = listing_->number;
+    record.entry.is_dir = p.is_dir;
+    if (p.stated != kNotStated) {
+      record.entry = entries_[p.stated];
+      record.stated = true;
+    }
+    *name = NameOf(p);
+    *folder = p.is_dir;
+    folder_->AddToListing(*listing_, p.offset, p.length, record);
+    return S_OK;
+  }
+
+  const ComPtr<FsFolder> folder_;
+  DirReader dir_;
+  const SHCONTF flags_;
+  const std::shared_ptr<const NameSet> hidden_list_;
+  const std::shared_ptr<std::string> names_;  // as read, shared with the folder's listing
+  const std::shared_ptr<FsFolder::Listing> listing_;
+  bool read_ = false;
+  bool read_all_ = false;  // the folder was read to its end
+  bool sorted_ = false;    // all of pending_, read whole; the first is always in place
+  std::vector<Pending> pending_;
+  std::vector<FsEntry> entries_;  // of the entries stated while reading
+  std::size_t next_ = 0;
+  HRESULT end_ = S_FALSE;  // what comes after the last entry
+};
+
+HRESULT FsFolder::EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) {
+  if (ppenum == nullptr) return E_POINTER;
+  *ppenum = nullptr;
+  UniqueFd fd = OpenSelf();
+  if (!fd) return HResultFromErrno(errno);
+  auto hidden_list = std::make_shared<const NameSet>(ReadHiddenList(fd.get()));
+  *ppenum =
+      new FsEnum(ComPtr<FsFolder>::Share(this), std::move(fd), grfFlags, std::move(hidden_list));
+  return S_OK;
+}
+
+}  // namespace shellns

@@ -1,0 +1,121 @@
+#include "fs/fs_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "fs/fs_errors.h"
+#include "fs/fs_folder_object.h"
+#include "fs/fs_icons.h"
+#include "fs/fs_items.h"
+#include "fs/fs_names.h"
+
+namespace shellns {
+
+ComPtr<NamespaceFolder> CreateFsFolder(std::string host_path, std::string windows_path) {
+  return ComPtr<NamespaceFolder>::Adopt(
+      new FsFolder(std::move(host_path), std::move(windows_path)));
+}
+
+FsFolder::FsFolder(std::string host_path, std::string windows_path)
+    : host_path_(std::move(host_path)), windows_path_(std::move(windows_path)) {}
+
+std::string FsFolder::HostPathOf(std::string_view name) const {
+  std::string path = host_path_;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+std::string FsFolder::WindowsPathOf(std::string_view name) const {
+  std::string path = windows_path_;
+  if (path.empty() || path.back() != '\\') path += '\\';
+  path += EscapeName(name, /*for_parsing=*/true);
+  return path;
+}
+
+UniqueFd FsFolder::OpenSelf() const {
+  return UniqueFd(open(host_path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+ComPtr<FsFolder> FsFolder::Child(std::string_view name) const {
+  return ComPtr<FsFolder>::Adopt(new FsFolder(HostPathOf(name), WindowsPathOf(name)));
+}
+
+HRESULT FsFolder::ParentOfLast(LPCITEMIDLIST pidl, ComPtr<FsFolder>* parent, LPCITEMIDLIST* last) {
+  if (IsEmptyList(pidl)) return E_INVALIDARG;
+  ComPtr<FsFolder> folder = ComPtr<FsFolder>::Share(this);
+  for (; !IsSingleItem(pidl); pidl = NextItem(pidl)) {
+    if (!IsFsItem(pidl)) return E_INVALIDARG;
+    folder = folder->Child(FsItemName(pidl));
+  }
+  if (!IsFsItem(pidl)) return E_INVALIDARG;
+  *parent = std::move(folder);
+  *last = pidl;
+  return S_OK;
+}
+
+HRESULT FsFolder::BindToObject(LPCITEMIDLIST pidl, IBindCtx*, REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  *ppv = nullptr;
+  if (IsEmptyList(pidl)) return E_INVALIDARG;
+  ComPtr<FsFolder> folder = ComPtr<FsFolder>::Share(this);
+  for (; !IsEmptyList(pidl); pidl = NextItem(pidl)) {
+    // A file's item names no folder: no stat needed to say so.
+    if (!IsFsItem(pidl) || KindOf(pidl) == kFsFileItem) return E_INVALIDARG;
+    const std::string_view name = RawFsItemName(pidl);
+    struct stat st;
+    if (stat(folder->HostPathOf(name).c_str(), &st) != 0) return HResultFromErrno(errno);
+    if (!S_ISDIR(st.st_mode)) return E_INVALIDARG;
+    folder = folder->Child(name);
+  }
+  return folder->QueryInterface(riid, ppv);
+}
+
+HRESULT FsFolder::GetUIObjectOf(HWND, UINT, LPCITEMIDLIST*, REFIID, UINT*, void** ppv) {
+  if (ppv != nullptr) *ppv = nullptr;
+  return E_NOTIMPL;
+}
+
+const char* FsFolder::IconName(LPCITEMIDLIST child, bool open) {
+  if (IsSingleItem(child) && KindOf(child) != kFsFolderItem) {
+    std::lock_guard lock(mutex_);
+    // Links are stated while listing, so a broken one is known without a look.
+    if (const Record* r = FindLocked(FsItemName(child));
+        r != nullptr && r->stated && r->entry.broken) {
+      return kBrokenLinkIcon;
+    }
+  }
+  return FsListIcon(child, open).name;
+}
+
+namespace {
+
+KeptIcon FolderIcon(bool open) {
+  static const KeptIcon closed = KeepIcon("folder"), opened = KeepIcon("folder-open");
+  return open ? opened : closed;
+}
+
+KeptIcon BrokenLinkIcon() {
+  static const KeptIcon icon = KeepIcon(kBrokenLinkIcon);
+  return icon;
+}
+
+}  // namespace
+
+KeptIcon FsListIcon(LPCITEMIDLIST items, bool open) {
+  if (IsSingleItem(items)) {
+    if (KindOf(items) == kFsFolderItem) return FolderIcon(open);
+    return IconForFile(FsItemName(items));
+  }
+  // The folder of a deeper item would be a new one that knows none of its
+  // entries, so the last item's bytes decide without it.
+  LPCITEMIDLIST last = items;
+  for (; !IsSingleItem(last); last = NextItem(last)) {
+    if (!IsFsItem(last)) return BrokenLinkIcon();
+  }
+  if (!IsFsItem(last)) return BrokenLinkIcon();
+  if (KindOf(last) == kFsFolderItem) return FolderIcon(open);
+  return IconForFile(RawFsItemName(last));
+}
+
+}  // namespace shellns

@@ -1,0 +1,126 @@
+// The object behind CreateFsFolder. Its methods live in files by concern:
+// what it learned of its entries (fs_records.cpp), listing (fs_enum.cpp),
+// attributes (fs_attributes.cpp), names (fs_display_names.cpp), order
+// (fs_compare.cpp), renaming (fs_rename.cpp).
+#pragma once
+
+#include <dirent.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "fs/fs_entry.h"
+#include "fs/unique_fd.h"
+#include "items/folder_base.h"
+#include "winapi/com_ptr.h"
+
+namespace shellns {
+
+class FsFolder final : public NamespaceFolder {
+ public:
+  FsFolder(std::string host_path, std::string windows_path);
+
+  HRESULT ParseDisplayName(HWND hwnd, IBindCtx* pbc, LPWSTR pszDisplayName, ULONG* pchEaten,
+                           LPITEMIDLIST* ppidl, ULONG* pdwAttributes) override;
+  HRESULT EnumObjects(HWND hwnd, SHCONTF grfFlags, IEnumIDList** ppenum) override;
+  HRESULT BindToObject(LPCITEMIDLIST pidl, IBindCtx* pbc, REFIID riid, void** ppv) override;
+  HRESULT CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST pidl2) override;
+  HRESULT GetAttributesOf(UINT cidl, LPCITEMIDLIST* apidl, SFGAOF* rgfInOut) override;
+  HRESULT GetUIObjectOf(HWND hwndOwner, UINT cidl, LPCITEMIDLIST* apidl, REFIID riid,
+                        UINT* rgfReserved, void** ppv) override;
+  HRESULT GetDisplayNameOf(LPCITEMIDLIST pidl, SHGDNF uFlags, STRRET* pName) override;
+  HRESULT SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName, SHGDNF uFlags,
+                    LPITEMIDLIST* ppidlOut) override;
+  const char* IconName(LPCITEMIDLIST child, bool open) override;
+
+ private:
+  friend class FsEnum;
+
+  // What the folder learned of one entry. Listing notes readdir's word; the
+  // one stat of the entry comes with the first question that needs it.
+  struct Record {
+    FsEntry entry;  // only is_dir until stated
+    bool stated = false;
+    bool hidden = false;
+    signed char has_subfolder = -1;  // not yet known
+    std::uint32_t listing = 0;       // the latest listing that saw the entry; 0 for none
+  };
+  using RecordMap = std::unordered_map<std::string, Record, NameHash, std::equal_to<>>;
+
+  // One run of an enumerator over the folder. Its entries join the folder's
+  // map only when a question is about another entry than the newest, which
+  // is the one the tree asks about while listing.
+  struct Listing {
+    struct Entry {
+      std::uint32_t offset;  // of the name in names
+      std::uint32_t length;
+      Record record;
+    };
+    std::uint32_t number = 0;
+    SHCONTF flags = 0;
+    // The enumerator's names as it read them; it only appends, holding the
+    // folder's mutex.
+    std::shared_ptr<const std::string> names;
+    std::vector<Entry> entries;
+    std::size_t indexed = 0;  // entries already in the map
+    bool complete = false;    // readdir came to the end
+    bool pruned = false;
+    int dir_fd = -1;  // the enumerator's; -1 once it has gone
+  };
+
+  std::string HostPathOf(std::string_view name) const;
+  std::string WindowsPathOf(std::string_view name) const;
+  UniqueFd OpenSelf() const;
+  // The folder of a child directory, not checked to be one.
+  ComPtr<FsFolder> Child(std::string_view name) const;
+  // Walks every item but the last; *last is the last item.
+  HRESULT ParentOfLast(LPCITEMIDLIST pidl, ComPtr<FsFolder>* parent, LPCITEMIDLIST* last);
+
+  // Listings (called by FsEnum).
+  std::shared_ptr<Listing> BeginListing(SHCONTF flags, int dir_fd,
+                                        std::shared_ptr<const NameSet> hidden_list,
+                                        std::shared_ptr<const std::string> names);
+  // Room for what the listing will add: a big folder's entries move once.
+  void ReserveListing(Listing& listing, std::size_t entries);
+  // The entry whose name lies at offset in the listing's names.
+  void AddToListing(Listing& listing, std::uint32_t offset, std::uint32_t length,
+                    const Record& record);
+  void CompleteListing(Listing& listing);
+  void EndListing(Listing& listing);  // the enumerator is going
+
+  // The rest holds mutex_. The pointers stay valid while it is held and no
+  // other of these is called.
+  Record* FindLocked(std::string_view name);
+  // The entry's record with its stat done, checked to exist when validate;
+  // nullptr with errno set when the entry is gone or cannot be read.
+  Record* StatedLocked(std::string_view name, bool validate);
+  void ForgetLocked(std::string_view name);
+  void IndexLocked();
+  // Before a new listing: maps what the latest one found, unless it was whole.
+  void RetireListingLocked();
+  static bool LookedFor(const Listing& listing, const Record& record);
+  bool IsHiddenLocked(std::string_view name);
+  const FsFolderContext* ContextLocked();
+  // Runs an *at call on the entry: through the listing's open folder while
+  // there is one, else by its full path.
+  template <class F>
+  int AtEntryLocked(std::string_view name, F&& call);
+
+  // The attributes of one item of this folder, of those asked for.
+  HRESULT AttributesOf(LPCITEMIDLIST item, SFGAOF asked, SFGAOF* out);
+
+  const std::string host_path_;
+  const std::string windows_path_;
+  std::mutex mutex_;
+  RecordMap records_;
+  std::shared_ptr<Listing> listing_;  // the latest
+  std::uint32_t listings_ = 0;
+  std::shared_ptr<const FsFolderContext> context_;  // read when first needed after a listing
+  std::shared_ptr<const NameSet> hidden_list_;      // read when first needed
+};
+
+}  // namespace shellns

@@ -1,0 +1,134 @@
+#include "fs/fs_icons.h"
+
+#include <gio/gio.h>
+
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+namespace shellns {
+namespace {
+
+// Names that share everything from their first dot on ("a.tar.gz",
+// "b.tar.gz") share a type; names without a dot are looked up whole.
+std::string_view TypeKey(std::string_view name) {
+  const std::size_t dot = name.find('.', 1);
+  return dot == std::string_view::npos ? name : name.substr(dot);
+}
+
+struct TypeInfo {
+  KeptIcon icon;            // none until asked for
+  std::string description;  // empty until asked for
+};
+
+// A cache that forgets everything once it grows past kMaxTypeKeys, which only
+// folders of oddly named files reach. The icons it hands out outlive it.
+constexpr std::size_t kMaxTypeKeys = 4096;
+
+class TypeCache {
+ public:
+  KeptIcon Icon(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    TypeInfo& info = Find(name);
+    if (info.icon.name == nullptr) {
+      gchar* type = Guess(name);
+      gchar* icon = g_content_type_get_generic_icon_name(type);
+      info.icon = KeepIcon(icon != nullptr ? icon : "text-x-generic");
+      g_free(icon);
+      g_free(type);
+    }
+    return info.icon;
+  }
+  std::string Description(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    TypeInfo& info = Find(name);
+    if (info.description.empty()) {
+      gchar* type = Guess(name);
+      gchar* text = g_content_type_get_description(type);
+      info.description = text != nullptr ? text : type;
+      g_free(text);
+      g_free(type);
+    }
+    return info.description;
+  }
+
+ private:
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
+  static gchar* Guess(std::string_view name) {
+    const std::string z(name);
+    return g_content_type_guess(z.c_str(), nullptr, 0, nullptr);
+  }
+
+  TypeInfo& Find(std::string_view name) {
+    const std::string_view key = TypeKey(name);
+    if (auto it = map_.find(key); it != map_.end()) return it->second;
+    if (map_.size() >= kMaxTypeKeys) map_.clear();
+    return map_.emplace(std::string(key), TypeInfo{}).first->second;
+  }
+
+  std::mutex mutex_;
+  std::unordered_map<std::string, TypeInfo, KeyHash, std::equal_to<>> map_;
+};
+
+TypeCache& Cache() {
+  static TypeCache* cache = new TypeCache;
+  return *cache;
+}
+
+// The icons of the types this thread asked for last, one per slot: a listing
+// asks once per file, mostly for a few types, and so seldom needs the
+// cache's lock or its hash. Icons never change, so a slot cannot go stale.
+class RecentIcons {
+ public:
+  const KeptIcon* Find(std::string_view key) const {
+    if (!Fits(key)) return nullptr;
+    const Slot& slot = slots_[SlotOf(key)];
+    const bool same = slot.size == key.size() && std::memcmp(slot.key, key.data(), key.size()) == 0;
+    return same ? &slot.icon : nullptr;
+  }
+  void Remember(std::string_view key, KeptIcon icon) {
+    if (!Fits(key)) return;
+    Slot& slot = slots_[SlotOf(key)];
+    std::memcpy(slot.key, key.data(), key.size());
+    slot.size = static_cast<unsigned char>(key.size());
+    slot.icon = icon;
+  }
+
+ private:
+  static constexpr std::size_t kMaxKey = 15;
+  static constexpr std::size_t kSlots = 16;
+  struct Slot {
+    char key[kMaxKey];
+    unsigned char size;
+    KeptIcon icon;
+  };
+
+  static bool Fits(std::string_view key) { return !key.empty() && key.size() <= kMaxKey; }
+  static std::size_t SlotOf(std::string_view key) {
+    std::uint32_t h = 2166136261u;  // FNV-1a: short keys, no call
+    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h % kSlots;
+  }
+
+  Slot slots_[kSlots] = {};
+};
+
+constinit thread_local RecentIcons recent_icons;
+
+}  // namespace
+
+KeptIcon IconForFile(std::string_view name) {
+  const std::string_view key = TypeKey(name);
+  if (const KeptIcon* icon = recent_icons.Find(key)) return *icon;
+  const KeptIcon icon = Cache().Icon(name);
+  recent_icons.Remember(key, icon);
+  return icon;
+}
+std::string TypeNameForFile(std::string_view name) { return Cache().Description(name); }
+
+}  // namespace shellns

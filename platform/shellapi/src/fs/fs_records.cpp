@@ -1,0 +1,180 @@
+// What a file-system folder learned of its entries. The tree asks about each
+// item right after the enumerator hands it out, so the newest entry of the
+// latest listing is found without a map; the map is built when a question
+// is about any other.
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "fs/fs_folder_object.h"
+
+namespace shellns {
+
+std::shared_ptr<FsFolder::Listing> FsFolder::BeginListing(
+    SHCONTF flags, int dir_fd, std::shared_ptr<const NameSet> hidden_list,
+    std::shared_ptr<const std::string> names) {
+  std::lock_guard lock(mutex_);
+  RetireListingLocked();
+  auto listing = std::make_shared<Listing>();
+  listing->number = ++listings_;
+  listing->flags = flags;
+  listing->dir_fd = dir_fd;
+  listing->names = std::move(names);
+  listing_ = listing;
+  context_ = nullptr;  // rights may have changed since
+  hidden_list_ = std::move(hidden_list);
+  return listing;
+}
+
+void FsFolder::ReserveListing(Listing& listing, std::size_t entries) {
+  std::lock_guard lock(mutex_);
+  if (&listing == listing_.get()) listing.entries.reserve(entries);
+}
+
+void FsFolder::AddToListing(Listing& listing, std::uint32_t offset, std::uint32_t length,
+                            const Record& record) {
+  std::lock_guard lock(mutex_);
+  if (&listing != listing_.get()) return;  // a newer listing took over
+  listing.entries.push_back({offset, length, record});
+}
+
+void FsFolder::CompleteListing(Listing& listing) {
+  std::lock_guard lock(mutex_);
+  listing.complete = true;
+}
+
+void FsFolder::EndListing(Listing& listing) {
+  std::lock_guard lock(mutex_);
+  listing.dir_fd = -1;
+}
+
+FsFolder::Record* FsFolder::FindLocked(std::string_view name) {
+  if (listing_ && listing_->indexed < listing_->entries.size()) {
+    Listing::Entry& newest = listing_->entries.back();
+    if (std::string_view(*listing_->names).substr(newest.offset, newest.length) == name) {
+      return &newest.record;
+    }
+  }
+  IndexLocked();
+  auto it = records_.find(name);
+  return it == records_.end() ? nullptr : &it->second;
+}
+
+void FsFolder::RetireListingLocked() {
+  if (!listing_) return;
+  Listing& l = *listing_;
+  if (!l.complete || l.pruned) {
+    IndexLocked();  // what the previous listing found so far
+    return;
+  }
+  // A whole listing spoke for every entry of the kinds it looked for, and the
+  // new one will again: mapping its entries now would only be undone.
+  for (auto it = records_.begin(); it != records_.end();) {
+    it = LookedFor(l, it->second) ? records_.erase(it) : std::next(it);
+  }
+  l.pruned = true;
+  l.entries = {};
+  l.names = nullptr;
+  l.indexed = 0;
+}
+
+bool FsFolder::LookedFor(const Listing& l, const Record& r) {
+  return (r.entry.is_dir ? (l.flags & SHCONTF_FOLDERS) != 0
+                         : (l.flags & SHCONTF_NONFOLDERS) != 0) &&
+         (!r.hidden || (l.flags & SHCONTF_INCLUDEHIDDEN) != 0);
+}
+
+void FsFolder::IndexLocked() {
+  if (!listing_) return;
+  Listing& l = *listing_;
+  const std::string_view names = l.names ? std::string_view(*l.names) : std::string_view();
+  for (; l.indexed < l.entries.size(); ++l.indexed) {
+    const Listing::Entry& e = l.entries[l.indexed];
+    records_.insert_or_assign(std::string(names.substr(e.offset, e.length)), e.record);
+  }
+  if (!l.complete || l.pruned) return;
+  // A whole listing knows which entries of the kinds it looked for are gone.
+  for (auto it = records_.begin(); it != records_.end();) {
+    const Record& r = it->second;
+    it = LookedFor(l, r) && r.listing < l.number ? records_.erase(it) : std::next(it);
+  }
+  l.pruned = true;
+  l.entries = {};  // all in the map now
+  l.names = nullptr;
+  l.indexed = 0;
+}
+
+void FsFolder::ForgetLocked(std::string_view name) {
+  IndexLocked();
+  if (auto it = records_.find(name); it != records_.end()) records_.erase(it);
+}
+
+template <class F>
+int FsFolder::AtEntryLocked(std::string_view name, F&& call) {
+  if (listing_ && listing_->dir_fd >= 0 && name.size() <= NAME_MAX) {
+    char z[NAME_MAX + 1];
+    std::memcpy(z, name.data(), name.size());
+    z[name.size()] = 0;
+    return call(listing_->dir_fd, z);
+  }
+  const std::string path = HostPathOf(name);
+  return call(AT_FDCWD, path.c_str());
+}
+
+FsFolder::Record* FsFolder::StatedLocked(std::string_view name, bool validate) {
+  Record* r = FindLocked(name);
+  if (r != nullptr && r->stated) {
+    if (!validate || AtEntryLocked(name, [](int fd, const char* z) {
+                       return faccessat(fd, z, F_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW);
+                     }) == 0) {
+      return r;
+    }
+  } else {
+    // The one stat of the entry; it shows the entry exists as well.
+    FsEntry entry;
+    if (AtEntryLocked(name, [&](int fd, const char* z) {
+          return StatEntry(fd, z, DT_UNKNOWN, &entry) ? 0 : -1;
+        }) == 0) {
+      if (r == nullptr) {
+        Record fresh;
+        fresh.hidden = IsHiddenLocked(name);
+        r = &records_.insert_or_assign(std::string(name), fresh).first->second;
+      }
+      r->entry = entry;
+      r->stated = true;
+      r->has_subfolder = -1;
+      return r;
+    }
+  }
+  const int err = errno;
+  if (err == ENOENT) ForgetLocked(name);
+  errno = err;
+  return nullptr;
+}
+
+bool FsFolder::IsHiddenLocked(std::string_view name) {
+  if (IsDotName(name)) return true;
+  if (!hidden_list_) {
+    UniqueFd fd = OpenSelf();
+    hidden_list_ = std::make_shared<const NameSet>(fd ? ReadHiddenList(fd.get()) : NameSet{});
+  }
+  return !hidden_list_->empty() && hidden_list_->count(name) != 0;
+}
+
+const FsFolderContext* FsFolder::ContextLocked() {
+  if (!context_) {
+    auto context = std::make_shared<FsFolderContext>();
+    if (listing_ && listing_->dir_fd >= 0) {
+      if (!ReadFolderContext(listing_->dir_fd, context.get())) return nullptr;
+    } else {
+      UniqueFd fd = OpenSelf();
+      if (!fd || !ReadFolderContext(fd.get(), context.get())) return nullptr;
+    }
+    context_ = std::move(context);
+  }
+  return context_.get();
+}
+
+}  // namespace shellns

@@ -1,0 +1,52 @@
+// Printers under Computer: the destinations of the print server.
+#include "items/natural_compare.h"
+#include "virtual/source_folder.h"
+#include "virtual/sources/printer_source.h"
+#include "virtual/special_items.h"
+
+namespace shellns {
+namespace {
+
+constexpr const char* kPrintersParsingName =
+    "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\::{2227A280-3AEA-1069-A2DE-08002B30309D}";
+
+// A destination's own name; an instance of it is "name/instance".
+std::string FullName(const PrinterEntry& printer) {
+  return printer.instance.empty() ? printer.name : printer.name + "/" + printer.instance;
+}
+
+class PrintersFolder final : public SourceFolder<PrinterEntry> {
+ public:
+  PrintersFolder() : SourceFolder(kPrinterEntryItem) {}
+
+ protected:
+  std::vector<PrinterEntry> ReadSource() override { return ReadPrinters(); }
+  std::string KeyOf(const PrinterEntry& printer) const override { return FullName(printer); }
+  bool IsFolder(const PrinterEntry&) const override { return false; }
+
+  std::string EntryName(const PrinterEntry& printer, SHGDNF flags) override {
+    const bool parsing = (flags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) != 0;
+    if (!parsing || (flags & SHGDN_INFOLDER)) return FullName(printer);
+    return std::string(kPrintersParsingName) + "\\" + FullName(printer);
+  }
+  SFGAOF EntryAttributes(const PrinterEntry&) override { return 0; }
+  const char* EntryIcon(const PrinterEntry&, bool) override { return "printer"; }
+
+  // The default destination first, then by name.
+  int CompareEntries(LPARAM, const PrinterEntry* a, const PrinterEntry* b) override {
+    if (a == nullptr || b == nullptr) return Order(a == nullptr, b == nullptr);
+    int order = Order(!a->is_default, !b->is_default);
+    if (order == 0) order = NaturalCompare(a->name, b->name);
+    return order != 0 ? order : NaturalCompare(a->instance, b->instance);
+  }
+};
+
+}  // namespace
+
+const SpecialItem& PrintersItem() {
+  static const FixedSpecialItem row({kPrintersItem, "Printers", kPrintersParsingName, "printer"},
+                                    NewFolder<PrintersFolder>);
+  return row;
+}
+
+}  // namespace shellns

@@ -1,0 +1,152 @@
+// The base of the folders over the desktop's sources (Trash, printers,
+// settings panels, recent files, bookmarks, network mounts). An item is one
+// entry of the source: the folder's kind byte, then a key that names the
+// entry for good (a path, a file name, a printer's name), so an item keeps
+// its identity while what the source says of it changes. What the source
+// said stays with the folder from its last reading; a folder reads it when
+// it lists, when asked to validate, and on first use.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "fs/fs_items.h"
+#include "items/compare_ids.h"
+#include "items/item_enumerator.h"
+#include "items/item_kinds.h"
+#include "virtual/virtual_folder.h"
+
+namespace shellns {
+
+template <class Entry>
+class SourceFolder : public VirtualFolder {
+ public:
+  HRESULT ParseDisplayName(HWND, IBindCtx*, LPWSTR, ULONG*, LPITEMIDLIST* ppidl, ULONG*) override {
+    if (ppidl != nullptr) *ppidl = nullptr;
+    return E_NOTIMPL;
+  }
+
+  HRESULT EnumObjects(HWND, SHCONTF flags, IEnumIDList** ppenum) override {
+    if (ppenum == nullptr) return E_POINTER;
+    Reload();
+    std::vector<std::string> items;
+    for (const Entry& entry : entries_) {
+      if ((flags & (IsFolder(entry) ? SHCONTF_FOLDERS : SHCONTF_NONFOLDERS)) == 0) continue;
+      if (auto bytes = ItemBytes(KeyOf(entry))) items.push_back(std::move(*bytes));
+    }
+    *ppenum = CreateItemEnumerator(std::move(items), nullptr).Detach();
+    return S_OK;
+  }
+
+  HRESULT CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST pidl2) override {
+    const bool empty1 = IsEmptyList(pidl1), empty2 = IsEmptyList(pidl2);
+    if (empty1 || empty2) return CompareAnswer(Order(!empty1, !empty2));
+    const auto key1 = KeyOfItem(pidl1), key2 = KeyOfItem(pidl2);
+    if (!key1 || !key2) return E_INVALIDARG;
+    Load();
+    int order = CompareEntries(lParam & SHCIDS_COLUMNMASK, Find(*key1), Find(*key2));
+    if (order == 0) order = key1->compare(*key2);
+    if (order != 0) return CompareAnswer(order);
+    return CompareRests(pidl1, pidl2, [&](LPCITEMIDLIST rest1, LPCITEMIDLIST rest2) {
+      ComPtr<NamespaceFolder> folder;
+      if (HRESULT hr = BindEntry(*key1, &folder); FAILED(hr)) return hr;
+      return folder->CompareIDs(lParam, rest1, rest2);
+    });
+  }
+
+ protected:
+  explicit SourceFolder(BYTE kind) : kind_(kind) {}
+
+  virtual std::vector<Entry> ReadSource() = 0;
+  virtual std::string KeyOf(const Entry& entry) const = 0;
+  // Folders are listed with SHCONTF_FOLDERS, everything else with
+  // SHCONTF_NONFOLDERS.
+  virtual bool IsFolder(const Entry& entry) const = 0;
+  virtual std::string EntryName(const Entry& entry, SHGDNF flags) = 0;
+  virtual SFGAOF EntryAttributes(const Entry& entry) = 0;
+  virtual const char* EntryIcon(const Entry& entry, bool open) = 0;
+  // Column 0 is the folder's own order. An entry the source no longer has
+  // is nullptr; ties are broken by the keys.
+  virtual int CompareEntries(LPARAM column, const Entry* a, const Entry* b) = 0;
+  // The folder an entry opens as; most entries open as none.
+  virtual HRESULT BindEntry(std::string_view, ComPtr<NamespaceFolder>*) { return E_INVALIDARG; }
+
+  // The entry's place in the source's last reading.
+  std::size_t PositionOf(const Entry& entry) const { return &entry - entries_.data(); }
+  const std::vector<Entry>& Entries() {
+    Load();
+    return entries_;
+  }
+
+  HRESULT BindItem(LPCITEMIDLIST item, ComPtr<NamespaceFolder>* folder) final {
+    const auto key = KeyOfItem(item);
+    return key ? BindEntry(*key, folder) : E_INVALIDARG;
+  }
+  HRESULT ItemName(LPCITEMIDLIST item, SHGDNF flags, std::string* name) final {
+    const Entry* entry = nullptr;
+    if (HRESULT hr = Lookup(item, false, &entry); FAILED(hr)) return hr;
+    *name = EntryName(*entry, flags);
+    return S_OK;
+  }
+  HRESULT ItemAttributes(LPCITEMIDLIST item, bool validate, SFGAOF* attrs) final {
+    const Entry* entry = nullptr;
+    if (HRESULT hr = Lookup(item, validate, &entry); FAILED(hr)) return hr;
+    *attrs = EntryAttributes(*entry);
+    return S_OK;
+  }
+  const char* ItemIconName(LPCITEMIDLIST item, bool open) final {
+    const Entry* entry = nullptr;
+    return SUCCEEDED(Lookup(item, false, &entry)) ? EntryIcon(*entry, open) : nullptr;
+  }
+  // Unused: CompareIDs is the folder's own.
+  int ItemRank(LPCITEMIDLIST) final { return 0; }
+
+ private:
+  std::optional<std::string_view> KeyOfItem(LPCITEMIDLIST item) const {
+    if (KindOf(item) != kind_ || item->mkid.cb <= 3) return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(item->mkid.abID + 1), item->mkid.cb - 3u);
+  }
+  // The item of a key; nothing when the key is too long for one.
+  std::optional<std::string> ItemBytes(const std::string& key) const {
+    const std::size_t cb = 3 + key.size();
+    if (key.empty() || cb > 0xFFFF) return std::nullopt;
+    std::string bytes = {static_cast<char>(cb & 0xFF), static_cast<char>(cb >> 8),
+                         static_cast<char>(kind_)};
+    return bytes + key;
+  }
+
+  void Load() {
+    if (!loaded_) Reload();
+  }
+  // An entry whose key an earlier one has is left out: one item, one entry.
+  void Reload() {
+    entries_.clear();
+    index_.clear();
+    for (Entry& entry : ReadSource()) {
+      if (index_.emplace(KeyOf(entry), entries_.size()).second)
+        entries_.push_back(std::move(entry));
+    }
+    loaded_ = true;
+  }
+  const Entry* Find(std::string_view key) const {
+    auto it = index_.find(std::string(key));
+    return it == index_.end() ? nullptr : &entries_[it->second];
+  }
+  HRESULT Lookup(LPCITEMIDLIST item, bool validate, const Entry** entry) {
+    const auto key = KeyOfItem(item);
+    if (!key) return E_INVALIDARG;
+    validate ? Reload() : Load();
+    *entry = Find(*key);
+    return *entry != nullptr ? S_OK : HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  }
+
+  const BYTE kind_;
+  bool loaded_ = false;
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::size_t> index_;  // key -> place in entries_
+};
+
+}  // namespace shellns

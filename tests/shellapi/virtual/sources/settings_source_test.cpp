@@ -1,0 +1,66 @@
+#include "virtual/sources/settings_source.h"
+
+#include <gtest/gtest.h>
+
+#include "fixtures/xdg_home_fixture.h"
+
+namespace {
+
+std::string Entry(const std::string& body) { return "[Desktop Entry]\nType=Application\n" + body; }
+
+class SettingsSourceTest : public XdgHomeFixture {
+ protected:
+  SettingsSourceTest() {
+    SetEnv("LANGUAGE", "de");
+    user_ = DataHome() + "/applications";
+    local_ = Root() + "/usr/local/share/applications";
+    system_ = Root() + "/usr/share/applications";
+  }
+  std::string user_, local_, system_;
+};
+
+TEST_F(SettingsSourceTest, EarlierDirectoriesWinAndHiddenOnesAreLeftOut) {
+  WriteFile(system_ + "/display.desktop",
+            Entry("Name=Display\nName[de]=Anzeige\nIcon=video-display\nCategories=Settings;\n"));
+  WriteFile(system_ + "/network.desktop", Entry("Name=System network\nCategories=Settings;\n"));
+  WriteFile(local_ + "/network.desktop", Entry("Name=Local network\nCategories=Settings;\n"));
+  // The user's Hidden entry deletes the system one of the same id.
+  WriteFile(system_ + "/sound.desktop", Entry("Name=Sound\nCategories=Settings;\n"));
+  WriteFile(user_ + "/sound.desktop", Entry("Name=Sound\nHidden=true\nCategories=Settings;\n"));
+  WriteFile(system_ + "/kde/power.desktop",
+            Entry("Name=Power\nCategories=Qt;KDE;Settings;HardwareSettings;\n"));
+  WriteFile(system_ + "/secret.desktop",
+            Entry("Name=Secret\nNoDisplay=true\nCategories=Settings;\n"));
+  WriteFile(system_ + "/editor.desktop", Entry("Name=Editor\nCategories=Utility;TextEditor;\n"));
+  WriteFile(system_ + "/nameless.desktop", Entry("Icon=x\nCategories=Settings;\n"));
+  WriteFile(system_ + "/broken.desktop", "Name=No group\nCategories=Settings;\n");
+  WriteFile(system_ + "/garbage.desktop", "\xFF\xFE[[[\n");
+  WriteFile(system_ + "/notes.txt", Entry("Name=Not an entry\nCategories=Settings;\n"));
+  WriteFile(system_ + "/settings-like.desktop", Entry("Name=Near\nCategories=SettingsX;\n"));
+
+  auto entries = shellns::ReadSettingsEntries(shellns::ApplicationDirs());
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].id, "display.desktop");
+  EXPECT_EQ(entries[0].name, "Anzeige");
+  EXPECT_EQ(entries[0].icon, "video-display");
+  EXPECT_EQ(entries[0].file, system_ + "/display.desktop");
+  EXPECT_EQ(entries[1].id, "kde-power.desktop");
+  EXPECT_EQ(entries[1].icon, "");
+  EXPECT_EQ(entries[2].id, "network.desktop");
+  EXPECT_EQ(entries[2].name, "Local network");
+}
+
+TEST_F(SettingsSourceTest, NoDirectoriesGiveNothing) {
+  EXPECT_TRUE(shellns::ReadSettingsEntries(shellns::ApplicationDirs()).empty());
+  EXPECT_TRUE(shellns::ReadSettingsEntries({}).empty());
+}
+
+TEST_F(SettingsSourceTest, ApplicationDirsFollowTheEnvironment) {
+  std::vector<std::string> expected = {user_, local_, system_};
+  EXPECT_EQ(shellns::ApplicationDirs(), expected);
+  SetEnv("XDG_DATA_DIRS", "relative/ignored::");
+  expected = {user_, "/usr/local/share/applications", "/usr/share/applications"};
+  EXPECT_EQ(shellns::ApplicationDirs(), expected);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include "virtual/sources/trash_source.h"
+
+#include <gtest/gtest.h>
+
+#include "fixtures/xdg_home_fixture.h"
+
+namespace {
+
+class TrashSourceTest : public XdgHomeFixture {
+ protected:
+  TrashSourceTest() {
+    SetEnv("TZ", "UTC");
+    trash_ = DataHome() + "/Trash";
+  }
+  void Trash(const std::string& name, const std::string& info) {
+    WriteFile(trash_ + "/info/" + name + ".trashinfo", info);
+  }
+  std::string trash_;
+};
+
+TEST_F(TrashSourceTest, ListsFilesAndFoldersWithTheirInfo) {
+  WriteFile(trash_ + "/files/report.txt", "12345");
+  Trash("report.txt",
+        "[Trash Info]\nPath=/home/me/My%20Docs/r%C3%A9port.txt\n"
+        "DeletionDate=2024-03-05T10:20:30\n");
+  MakeDirAt(trash_ + "/files/photos.2");
+  WriteFile(trash_ + "/files/photos.2/a.jpg", "x");
+  Trash("photos.2", "[Trash Info]\nPath=Pictures/photos\nDeletionDate=2024-03-06T00:00:00\n");
+
+  ASSERT_EQ(shellns::HomeTrashDir(), trash_);
+  auto entries = shellns::ReadTrash(shellns::HomeTrashDir());
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].file_name, "photos.2");
+  EXPECT_TRUE(entries[0].is_folder);
+  EXPECT_EQ(entries[0].size, 0u);
+  // A relative path is from the folder that holds the Trash.
+  EXPECT_EQ(entries[0].original_path, DataHome() + "/Pictures/photos");
+  EXPECT_EQ(entries[1].file_name, "report.txt");
+  EXPECT_FALSE(entries[1].is_folder);
+  EXPECT_EQ(entries[1].size, 5u);
+  EXPECT_EQ(entries[1].original_path, "/home/me/My Docs/r\xC3\xA9port.txt");
+  EXPECT_EQ(entries[1].deletion_time, 1709634030);
+}
+
+TEST_F(TrashSourceTest, SkipsEntriesWhoseInfoIsBadOrMissing) {
+  struct Case {
+    const char* name;
+    const char* info;
+  } cases[] = {
+      {"not-a-key-file", "this is not\x01 a key file ]]]\n"},
+      {"other-group", "[Something]\nPath=/a\n"},
+      {"no-path", "[Trash Info]\nDeletionDate=2024-03-05T10:20:30\n"},
+      {"empty-path", "[Trash Info]\nPath=\n"},
+      {"nul-in-path", "[Trash Info]\nPath=/a%00b\n"},
+      {"binary", "\xFF\xFE\x00\x01"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(trash_ + "/files/" + c.name, "x");
+    Trash(c.name, c.info);
+  }
+  // An info file without its entry, and an entry without its info file.
+  Trash("gone", "[Trash Info]\nPath=/gone\n");
+  WriteFile(trash_ + "/files/no-info", "x");
+  WriteFile(trash_ + "/files/good", "x");
+  Trash("good", "[Trash Info]\nPath=/tmp/good\n");
+  WriteFile(trash_ + "/info/stray.txt", "[Trash Info]\nPath=/stray\n");
+
+  auto entries = shellns::ReadTrash(trash_);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].file_name, "good");
+  // No date is no reason to hide what the user threw away.
+  EXPECT_EQ(entries[0].deletion_time, 0);
+}
+
+TEST_F(TrashSourceTest, BadDateKeepsTheEntry) {
+  WriteFile(trash_ + "/files/a", "x");
+  Trash("a", "[Trash Info]\nPath=/a\nDeletionDate=yesterday\n");
+  auto entries = shellns::ReadTrash(trash_);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].deletion_time, 0);
+}
+
+TEST_F(TrashSourceTest, MissingTrashIsEmpty) {
+  EXPECT_TRUE(shellns::ReadTrash(trash_).empty());
+  MakeDirAt(trash_ + "/files");  // no info folder yet
+  EXPECT_TRUE(shellns::ReadTrash(trash_).empty());
+}
+
+}  // namespace
