@@ -52,7 +52,7 @@ TEST_P(FsAttributes, OfEachKindOfEntry) {
     if (listed) List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
     auto cold = listed ? folder : Folder();
     const bool is_folder = (GetParam().set & SFGAO_FOLDER) != 0;
-    Pidl item = Parse(cold.Get(), Wide(GetParam().name));
+    shellns::OwnedList item = Parse(cold.Get(), Wide(GetParam().name));
     ASSERT_TRUE(item.get()) << GetParam().name;
     EXPECT_EQ(item.get()->mkid.abID[0], is_folder ? 0x20 : 0x21);
     HRESULT hr;
@@ -95,7 +95,7 @@ TEST_F(FsFolderTest, SeveralItemsShareTheirCommonAttributes) {
   MakeFile("a");
   MakeDir("d");
   auto folder = Folder();
-  Pidl a = Parse(folder.Get(), u"a"), d = Parse(folder.Get(), u"d");
+  shellns::OwnedList a = Parse(folder.Get(), u"a"), d = Parse(folder.Get(), u"d");
   LPCITEMIDLIST both[] = {a.get(), d.get()};
   SFGAOF inout = kListingMask;
   ASSERT_EQ(folder->GetAttributesOf(2, both, &inout), S_OK);
@@ -108,7 +108,7 @@ TEST_F(FsFolderTest, ItemsDeeperDownAreAskedOfTheirOwnFolder) {
   MakeDir("sub/inner");
   MakeDir("sub/inner/leaf");
   auto folder = Folder();
-  Pidl deep = Parse(folder.Get(), u"sub\\inner");
+  shellns::OwnedList deep = Parse(folder.Get(), u"sub\\inner");
   ASSERT_TRUE(deep.get());
   const SFGAOF a = AttributesOf(folder.Get(), deep.get(), kListingMask);
   EXPECT_NE(a & SFGAO_FOLDER, 0u);
@@ -119,10 +119,10 @@ TEST_F(FsFolderTest, ItemThatVanishedAfterListingFailsValidation) {
   MakeFile("doomed");
   MakeFile("stays");
   auto folder = Folder();
-  std::vector<Pidl> items = List(folder.Get(), SHCONTF_NONFOLDERS);
+  std::vector<shellns::OwnedList> items = List(folder.Get(), SHCONTF_NONFOLDERS);
   ASSERT_EQ(items.size(), 2u);
   ASSERT_EQ(unlink(Path("doomed").c_str()), 0);
-  for (const Pidl& p : items) {
+  for (const shellns::OwnedList& p : items) {
     const bool doomed = DisplayName(folder.Get(), p.get(), SHGDN_NORMAL) == "doomed";
     HRESULT hr;
     AttributesOf(folder.Get(), p.get(), kListingMask, &hr);
@@ -139,7 +139,7 @@ TEST_F(FsFolderTest, FolderReplacedByFileIsAFileAtTheNextListing) {
   List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS);
   ASSERT_EQ(rmdir(Path("thing").c_str()), 0);
   MakeFile("thing");
-  std::vector<Pidl> items = List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS);
+  std::vector<shellns::OwnedList> items = List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].get()->mkid.abID[0], 0x21);
   EXPECT_EQ(AttributesOf(folder.Get(), items[0].get(), kListingMask) & SFGAO_FOLDER, 0u);

@@ -48,14 +48,17 @@ class FsCompare : public FsFolderTest {
   // The display names of the listed items sorted by a column.
   std::vector<std::string> SortedBy(LPARAM column) {
     auto folder = Folder();
-    std::vector<Pidl> items = List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS);
-    std::sort(items.begin(), items.end(), [&](const Pidl& a, const Pidl& b) {
-      const HRESULT hr = folder->CompareIDs(column, a.get(), b.get());
-      EXPECT_TRUE(hr == 0 || hr == 1 || hr == SHELL_COMPARE_BEFORE) << hr;
-      return hr == SHELL_COMPARE_BEFORE;
-    });
+    std::vector<shellns::OwnedList> items =
+        List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS);
+    std::sort(items.begin(), items.end(),
+              [&](const shellns::OwnedList& a, const shellns::OwnedList& b) {
+                const HRESULT hr = folder->CompareIDs(column, a.get(), b.get());
+                EXPECT_TRUE(hr == 0 || hr == 1 || hr == SHELL_COMPARE_BEFORE) << hr;
+                return hr == SHELL_COMPARE_BEFORE;
+              });
     std::vector<std::string> names;
-    for (const Pidl& p : items) names.push_back(DisplayName(folder.Get(), p.get(), SHGDN_NORMAL));
+    for (const shellns::OwnedList& p : items)
+      names.push_back(DisplayName(folder.Get(), p.get(), SHGDN_NORMAL));
     return names;
   }
   void SetTime(const std::string& rel, time_t when) {
@@ -98,7 +101,7 @@ TEST_F(FsCompare, ColumnsWorkForItemsNeverListed) {
   MakeFile("a", "1234");
   MakeFile("b", "1");
   auto folder = Folder();
-  Pidl a = Parse(folder.Get(), u"a"), b = Parse(folder.Get(), u"b");
+  shellns::OwnedList a = Parse(folder.Get(), u"a"), b = Parse(folder.Get(), u"b");
   EXPECT_EQ(folder->CompareIDs(1, a.get(), b.get()), 1);
   EXPECT_EQ(folder->CompareIDs(1, b.get(), a.get()), SHELL_COMPARE_BEFORE);
   EXPECT_EQ(folder->CompareIDs(0, a.get(), a.get()), 0);
@@ -108,14 +111,14 @@ TEST_F(FsCompare, SizesAreThoseTheListingLearned) {
   MakeFile("a", "12");
   MakeFile("b", "1");
   auto folder = Folder();
-  std::vector<Pidl> items = List(folder.Get(), SHCONTF_NONFOLDERS);
-  for (const Pidl& p : items) {
+  std::vector<shellns::OwnedList> items = List(folder.Get(), SHCONTF_NONFOLDERS);
+  for (const shellns::OwnedList& p : items) {
     LPCITEMIDLIST item = p.get();
     SFGAOF attributes = SFGAO_FILESYSTEM;
     ASSERT_EQ(folder->GetAttributesOf(1, &item, &attributes), S_OK);
   }
   MakeFile("b", "12345");  // grows after the listing: the folder goes by what it saw
-  Pidl a = Parse(folder.Get(), u"a"), b = Parse(folder.Get(), u"b");
+  shellns::OwnedList a = Parse(folder.Get(), u"a"), b = Parse(folder.Get(), u"b");
   EXPECT_EQ(folder->CompareIDs(1, a.get(), b.get()), 1);
   auto fresh = Folder();
   EXPECT_EQ(fresh->CompareIDs(1, a.get(), b.get()), SHELL_COMPARE_BEFORE);
@@ -126,9 +129,9 @@ TEST_F(FsCompare, DeeperListsCompareLevelByLevel) {
   MakeFile("sub/x10");
   MakeFile("sub/x9");
   auto folder = Folder();
-  Pidl sub = Parse(folder.Get(), u"sub");
-  Pidl x9 = Parse(folder.Get(), u"sub\\x9"), x10 = Parse(folder.Get(), u"sub\\x10");
-  Pidl again = Parse(folder.Get(), u"sub\\x9");
+  shellns::OwnedList sub = Parse(folder.Get(), u"sub");
+  shellns::OwnedList x9 = Parse(folder.Get(), u"sub\\x9"), x10 = Parse(folder.Get(), u"sub\\x10");
+  shellns::OwnedList again = Parse(folder.Get(), u"sub\\x9");
   EXPECT_EQ(folder->CompareIDs(0, x9.get(), x10.get()), SHELL_COMPARE_BEFORE);
   EXPECT_EQ(folder->CompareIDs(0, x10.get(), x9.get()), 1);
   EXPECT_EQ(folder->CompareIDs(0, x9.get(), again.get()), 0);

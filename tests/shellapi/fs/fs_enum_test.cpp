@@ -65,11 +65,11 @@ TEST_F(FsFolderTest, ItemsSayWhetherTheyAreFolders) {
   MakeFile("file");
   MakeLink("dirlink", "dir");
   auto folder = Folder();
-  for (const Pidl& p : List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS)) {
+  for (const shellns::OwnedList& p : List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS)) {
     const std::string name = DisplayName(folder.Get(), p.get(), SHGDN_NORMAL);
     const BYTE kind = p.get()->mkid.abID[0];
     EXPECT_EQ(kind, name == "file" ? 0x21 : 0x20) << name;
-    EXPECT_EQ(p.get()->mkid.cb, 3 + name.size()) << name;
+    EXPECT_EQ(shellns::ItemSize(p.get()), 3 + name.size()) << name;
   }
 }
 
@@ -82,11 +82,11 @@ TEST_F(FsFolderTest, NextHandsOutSeveralAtOnceAndSkipAndResetWork) {
   ULONG got = 0;
   EXPECT_EQ(e->Next(3, batch, &got), S_OK);
   EXPECT_EQ(got, 3u);
-  for (LPITEMIDLIST p : batch) Pidl free_it(p);
+  for (LPITEMIDLIST p : batch) shellns::OwnedList free_it(p);
   EXPECT_EQ(e->Skip(1), S_OK);
   EXPECT_EQ(e->Next(3, batch, &got), S_FALSE);
   EXPECT_EQ(got, 1u);
-  Pidl last(batch[0]);
+  shellns::OwnedList last(batch[0]);
   EXPECT_EQ(e->Skip(1), S_FALSE);
   EXPECT_EQ(e->Reset(), S_OK);
   EXPECT_EQ(e->Skip(5), S_OK);
@@ -104,7 +104,7 @@ TEST_F(FsFolderTest, EntriesComeInTheNameColumnsOrder) {
   const SHCONTF all = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
   EXPECT_THAT(ListNames(folder.Get(), all), ElementsAreArray({"Alpha", "middle", "zeta", "A", "b",
                                                               "File9", "file9.txt", "file10"}));
-  std::vector<Pidl> items = List(folder.Get(), all);
+  std::vector<shellns::OwnedList> items = List(folder.Get(), all);
   for (std::size_t i = 1; i < items.size(); ++i) {
     EXPECT_EQ(folder->CompareIDs(0, items[i - 1].get(), items[i].get()), SHELL_COMPARE_BEFORE);
   }
@@ -113,7 +113,7 @@ TEST_F(FsFolderTest, EntriesComeInTheNameColumnsOrder) {
   LPITEMIDLIST first = nullptr;
   ULONG got = 0;
   ASSERT_EQ(e->Next(1, &first, &got), S_OK);
-  Pidl owned(first);
+  shellns::OwnedList owned(first);
   EXPECT_EQ(folder->CompareIDs(0, first, items[3].get()), 0);
 }
 
@@ -129,7 +129,7 @@ TEST_F(FsFolderTest, ABigFolderHandsOutEachEntryOnceTheRestInOrder) {
   auto folder = Folder();
   const std::vector<std::string> listed = ListNames(folder.Get(), SHCONTF_NONFOLDERS);
   EXPECT_THAT(listed, UnorderedElementsAreArray(names));
-  std::vector<Pidl> items = List(folder.Get(), SHCONTF_NONFOLDERS);
+  std::vector<shellns::OwnedList> items = List(folder.Get(), SHCONTF_NONFOLDERS);
   ASSERT_EQ(items.size(), names.size());
   for (std::size_t i = 2; i < items.size(); ++i) {
     EXPECT_EQ(folder->CompareIDs(0, items[i - 1].get(), items[i].get()), SHELL_COMPARE_BEFORE);
@@ -151,13 +151,14 @@ TEST_F(FsFolderTest, ResetInTheMiddleOfAFolderOfSeveralReadsStartsOver) {
   LPITEMIDLIST batch[10] = {};
   ULONG got = 0;
   ASSERT_EQ(e->Next(10, batch, &got), S_OK);
-  for (LPITEMIDLIST p : batch) Pidl free_it(p);
+  for (LPITEMIDLIST p : batch) shellns::OwnedList free_it(p);
   ASSERT_EQ(e->Reset(), S_OK);
-  std::vector<Pidl> items;
+  std::vector<shellns::OwnedList> items;
   LPITEMIDLIST one = nullptr;
   while (e->Next(1, &one, &got) == S_OK) items.emplace_back(one);
   std::vector<std::string> listed;
-  for (const Pidl& p : items) listed.push_back(DisplayName(folder.Get(), p.get(), SHGDN_NORMAL));
+  for (const shellns::OwnedList& p : items)
+    listed.push_back(DisplayName(folder.Get(), p.get(), SHGDN_NORMAL));
   EXPECT_THAT(listed, UnorderedElementsAreArray(names));
   for (std::size_t i = 2; i < items.size(); ++i) {
     EXPECT_EQ(folder->CompareIDs(0, items[i - 1].get(), items[i].get()), SHELL_COMPARE_BEFORE);
@@ -186,7 +187,7 @@ TEST_F(FsFolderTest, NamesTheirKeysCannotOrderComeInOrderToo) {
   // No piece spells a "d": the folders' names are not among the files'.
   for (const char* n : {"d\xC3\xA9j\xC3\xA0", "D\xC3\xA9j\xC3\xA0 2", "d1"}) MakeDir(n);
   auto folder = Folder();
-  const std::vector<Pidl> items =
+  const std::vector<shellns::OwnedList> items =
       List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
   ASSERT_EQ(items.size(), names.size() + 3);
   for (std::size_t i = 2; i < items.size(); ++i) {

@@ -12,9 +12,7 @@ namespace {
 
 using ::testing::UnorderedElementsAre;
 
-std::string NameBytes(LPCITEMIDLIST pidl) {
-  return std::string(reinterpret_cast<const char*>(pidl->mkid.abID + 1), pidl->mkid.cb - 3u);
-}
+std::string NameBytes(LPCITEMIDLIST pidl) { return std::string(shellns::ItemPayload(pidl)); }
 
 // Every length around the eight-byte steps of the check, with the bad byte at
 // every place.
@@ -70,8 +68,8 @@ TEST_F(FsFolderTest, DisplayNamesForEachPurpose) {
   MakeFile("sub/b.txt");
   MakeFile("a.txt");
   auto folder = Folder();
-  Pidl a = Parse(folder.Get(), u"a.txt");
-  Pidl b = Parse(folder.Get(), u"sub\\b.txt");
+  shellns::OwnedList a = Parse(folder.Get(), u"a.txt");
+  shellns::OwnedList b = Parse(folder.Get(), u"sub\\b.txt");
   ASSERT_TRUE(a.get() && b.get());
   EXPECT_EQ(DisplayName(folder.Get(), a.get(), SHGDN_NORMAL), "a.txt");
   EXPECT_EQ(DisplayName(folder.Get(), a.get(), SHGDN_FORPARSING), "C:\\fixture\\a.txt");
@@ -91,14 +89,14 @@ TEST_F(FsFolderTest, ParsingNamesEveryWayTheyAreWritten) {
   for (const std::u16string text :
        {u"sub\\b.txt", u"sub/b.txt", u"sub\\\\b.txt", u"\\sub\\b.txt", u"link\\b.txt"}) {
     HRESULT hr;
-    Pidl p = Parse(folder.Get(), text, &hr);
+    shellns::OwnedList p = Parse(folder.Get(), text, &hr);
     ASSERT_EQ(hr, S_OK);
     ASSERT_TRUE(p.get());
     EXPECT_EQ(p.get()->mkid.abID[0], 0x20);
     EXPECT_EQ(DisplayName(folder.Get(), p.get(), SHGDN_NORMAL), "b.txt");
   }
   HRESULT hr;
-  Pidl trailing = Parse(folder.Get(), u"sub\\", &hr);
+  shellns::OwnedList trailing = Parse(folder.Get(), u"sub\\", &hr);
   EXPECT_EQ(hr, S_OK);
   EXPECT_EQ(DisplayName(folder.Get(), trailing.get(), SHGDN_FORPARSING), "C:\\fixture\\sub");
 }
@@ -134,14 +132,16 @@ TEST_F(FsFolderTest, ParsingCountsWhatItAteAndFillsAttributesAskedFor) {
   MakeDir("sub");
   auto folder = Folder();
   std::u16string text = u"sub\\";
-  Pidl p;
+  LPITEMIDLIST p = nullptr;
   ULONG eaten = 0, attributes = SFGAO_FOLDER | SFGAO_LINK;
-  ASSERT_EQ(folder->ParseDisplayName(nullptr, nullptr, text.data(), &eaten, p.Put(), &attributes),
-            S_OK);
+  HRESULT hr = folder->ParseDisplayName(nullptr, nullptr, text.data(), &eaten, &p, &attributes);
+  const shellns::OwnedList first(p);
+  ASSERT_EQ(hr, S_OK);
   EXPECT_EQ(eaten, 4u);
   EXPECT_EQ(attributes, SFGAO_FOLDER);
-  EXPECT_EQ(folder->ParseDisplayName(nullptr, nullptr, text.data(), nullptr, p.Put(), nullptr),
-            S_OK);
+  hr = folder->ParseDisplayName(nullptr, nullptr, text.data(), nullptr, &p, nullptr);
+  const shellns::OwnedList second(p);
+  EXPECT_EQ(hr, S_OK);
 }
 
 TEST_F(FsFolderTest, NameThatIsNotUtf8IsListedShownBoundAndParsedBack) {
@@ -149,7 +149,7 @@ TEST_F(FsFolderTest, NameThatIsNotUtf8IsListedShownBoundAndParsedBack) {
   MakeDir(odd);
   MakeFile(odd + "/inside.txt");
   auto folder = Folder();
-  std::vector<Pidl> items = List(folder.Get(), SHCONTF_FOLDERS);
+  std::vector<shellns::OwnedList> items = List(folder.Get(), SHCONTF_FOLDERS);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(NameBytes(items[0].get()), odd);
   EXPECT_EQ(DisplayName(folder.Get(), items[0].get(), SHGDN_NORMAL), "caf%E9");
@@ -159,7 +159,7 @@ TEST_F(FsFolderTest, NameThatIsNotUtf8IsListedShownBoundAndParsedBack) {
   ASSERT_EQ(folder->BindToObject(items[0].get(), nullptr, IID_IShellFolder, sub.PutVoid()), S_OK);
   EXPECT_THAT(ListNames(sub.Get(), SHCONTF_NONFOLDERS), UnorderedElementsAre("inside.txt"));
 
-  Pidl back = Parse(folder.Get(), u"caf%E9\\inside.txt");
+  shellns::OwnedList back = Parse(folder.Get(), u"caf%E9\\inside.txt");
   ASSERT_TRUE(back.get());
   EXPECT_EQ(NameBytes(back.get()), odd);
   EXPECT_EQ(DisplayName(folder.Get(), back.get(), SHGDN_FORPARSING),
@@ -182,14 +182,16 @@ TEST_F(FsFolderTest, UnusualNamesGoRoundTrip) {
                                "*?<>|\""};
   for (const std::string& name : names) MakeFile(name);
   auto folder = Folder();
-  std::vector<Pidl> items = List(folder.Get(), SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
+  std::vector<shellns::OwnedList> items =
+      List(folder.Get(), SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
   ASSERT_EQ(items.size(), std::size(names));
-  for (const Pidl& p : items) {
+  for (const shellns::OwnedList& p : items) {
     const std::string shown = DisplayName(folder.Get(), p.get(), SHGDN_NORMAL);
     EXPECT_EQ(shown, NameBytes(p.get()));
     const std::string parsing = DisplayName(folder.Get(), p.get(), SHGDN_FORPARSING);
     EXPECT_EQ(parsing, "C:\\fixture\\" + shown);
-    Pidl back = Parse(folder.Get(), Wide(parsing.substr(std::string("C:\\fixture\\").size())));
+    shellns::OwnedList back =
+        Parse(folder.Get(), Wide(parsing.substr(std::string("C:\\fixture\\").size())));
     ASSERT_TRUE(back.get()) << shown;
     EXPECT_EQ(NameBytes(back.get()), shown);
   }
@@ -206,7 +208,7 @@ TEST_F(FsFolderTest, EntrySpeltLikeAnEscapeWinsOverTheBytesItSpells) {
 TEST_F(FsFolderTest, BackslashInANameIsEscapedForParsing) {
   MakeFile("a\\b");
   auto folder = Folder();
-  std::vector<Pidl> items = List(folder.Get(), SHCONTF_NONFOLDERS);
+  std::vector<shellns::OwnedList> items = List(folder.Get(), SHCONTF_NONFOLDERS);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(DisplayName(folder.Get(), items[0].get(), SHGDN_NORMAL), "a\\b");
   const std::string parsing = DisplayName(folder.Get(), items[0].get(), SHGDN_FORPARSING);
@@ -220,19 +222,19 @@ TEST_F(FsFolderTest, LongestNamesWork) {
   MakeDir(longest);
   MakeFile(longest + "/" + odd_longest);
   auto folder = Folder();
-  std::vector<Pidl> items = List(folder.Get(), SHCONTF_FOLDERS);
+  std::vector<shellns::OwnedList> items = List(folder.Get(), SHCONTF_FOLDERS);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(DisplayName(folder.Get(), items[0].get(), SHGDN_NORMAL), longest);
   EXPECT_EQ(DisplayName(folder.Get(), items[0].get(), SHGDN_FORPARSING), "C:\\fixture\\" + longest);
 
   ComPtr<IShellFolder> sub;
   ASSERT_EQ(folder->BindToObject(items[0].get(), nullptr, IID_IShellFolder, sub.PutVoid()), S_OK);
-  std::vector<Pidl> inner = List(sub.Get(), SHCONTF_NONFOLDERS);
+  std::vector<shellns::OwnedList> inner = List(sub.Get(), SHCONTF_NONFOLDERS);
   ASSERT_EQ(inner.size(), 1u);
   std::string escaped;
   for (int i = 0; i < 255; ++i) escaped += "%FF";
   EXPECT_EQ(DisplayName(sub.Get(), inner[0].get(), SHGDN_NORMAL), escaped);
-  Pidl back = Parse(folder.Get(), Wide(longest + "\\" + escaped));
+  shellns::OwnedList back = Parse(folder.Get(), Wide(longest + "\\" + escaped));
   ASSERT_TRUE(back.get());
   EXPECT_EQ(DisplayName(folder.Get(), back.get(), SHGDN_FORPARSING),
             "C:\\fixture\\" + longest + "\\" + escaped);
@@ -248,18 +250,18 @@ TEST_F(FsFolderTest, BindingGivesFoldersOnly) {
   auto folder = Folder();
   for (const char16_t* path : {u"sub\\deeper", u"link\\deeper"}) {
     ComPtr<IShellFolder> deeper;
-    Pidl p = Parse(folder.Get(), path);
+    shellns::OwnedList p = Parse(folder.Get(), path);
     ASSERT_EQ(folder->BindToObject(p.get(), nullptr, IID_IShellFolder, deeper.PutVoid()), S_OK);
     EXPECT_THAT(ListNames(deeper.Get(), SHCONTF_NONFOLDERS), UnorderedElementsAre("x"));
   }
   for (const char16_t* path : {u"file", u"broken"}) {
-    Pidl p = Parse(folder.Get(), path);
+    shellns::OwnedList p = Parse(folder.Get(), path);
     ASSERT_TRUE(p.get());
     void* out = &out;
     EXPECT_TRUE(FAILED(folder->BindToObject(p.get(), nullptr, IID_IShellFolder, &out)));
     EXPECT_EQ(out, nullptr);
   }
-  Pidl sub = Parse(folder.Get(), u"sub");
+  shellns::OwnedList sub = Parse(folder.Get(), u"sub");
   ASSERT_EQ(rmdir(Path("sub/deeper").c_str()), -1);  // not empty: still there
   ASSERT_EQ(rename(Path("sub").c_str(), Path("moved").c_str()), 0);
   void* out = nullptr;
@@ -288,7 +290,7 @@ TEST_F(FsFolderTest, IconsComeFromNamesAndKinds) {
       {u"gone.png", "text-x-generic", "text-x-generic"},
   };
   for (const auto& c : cases) {
-    Pidl p = Parse(folder.Get(), c.name);
+    shellns::OwnedList p = Parse(folder.Get(), c.name);
     ASSERT_TRUE(p.get());
     EXPECT_STREQ(folder->IconName(p.get(), false), c.closed);
     EXPECT_STREQ(folder->IconName(p.get(), true), c.open);

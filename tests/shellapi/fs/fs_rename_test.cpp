@@ -23,11 +23,15 @@ class FsRename : public FsFolderTest {
     struct stat st;
     return lstat(Path(rel).c_str(), &st) == 0;
   }
-  HRESULT Rename(IShellFolder* folder, const char16_t* from, const std::u16string& to, Pidl* out) {
-    Pidl item = Parse(folder, from);
+  HRESULT Rename(IShellFolder* folder, const char16_t* from, const std::u16string& to,
+                 shellns::OwnedList* out) {
+    shellns::OwnedList item = Parse(folder, from);
     EXPECT_TRUE(item.get()) << "no item to rename";
     if (!item.get()) return E_FAIL;
-    return folder->SetNameOf(nullptr, item.get(), to.c_str(), SHGDN_NORMAL, out->Put());
+    LPITEMIDLIST renamed = nullptr;
+    const HRESULT hr = folder->SetNameOf(nullptr, item.get(), to.c_str(), SHGDN_NORMAL, &renamed);
+    out->reset(renamed);
+    return hr;
   }
 };
 
@@ -36,7 +40,7 @@ TEST_F(FsRename, RenamesAndHandsBackTheNewItem) {
   MakeDir("dir");
   auto folder = Folder();
   List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS);
-  Pidl renamed;
+  shellns::OwnedList renamed;
   ASSERT_EQ(Rename(folder.Get(), u"old.txt", u"new.txt", &renamed), S_OK);
   EXPECT_FALSE(Exists("old.txt"));
   EXPECT_EQ(Content("new.txt"), "data");
@@ -47,7 +51,7 @@ TEST_F(FsRename, RenamesAndHandsBackTheNewItem) {
   SFGAOF attributes = SFGAO_VALIDATE | SFGAO_FILESYSTEM;
   EXPECT_EQ(folder->GetAttributesOf(1, &item, &attributes), S_OK);
 
-  Pidl folder_renamed;
+  shellns::OwnedList folder_renamed;
   ASSERT_EQ(Rename(folder.Get(), u"dir", u"r\u00e9pertoire", &folder_renamed), S_OK);
   EXPECT_TRUE(Exists("r\xC3\xA9pertoire"));
   EXPECT_EQ(folder_renamed.get()->mkid.abID[0], 0x20);
@@ -59,7 +63,7 @@ TEST_F(FsRename, NeverReplacesAnEntryThatIsThere) {
   MakeDir("d");
   auto folder = Folder();
   for (const char16_t* target : {u"b", u"d"}) {
-    Pidl out;
+    shellns::OwnedList out;
     EXPECT_EQ(Rename(folder.Get(), u"a", target, &out), HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS));
     EXPECT_EQ(out.get(), nullptr);
   }
@@ -76,7 +80,7 @@ TEST_F(FsRename, RefusesNamesThatAreNotNamesBeforeTouchingAnything) {
        {std::u16string(u""), std::u16string(u"sub/a"), std::u16string(u"sub\\a"),
         std::u16string(u"."), std::u16string(u".."), std::u16string(u"../a"),
         std::u16string(lone_surrogate)}) {
-    Pidl out;
+    shellns::OwnedList out;
     EXPECT_EQ(Rename(folder.Get(), u"a", bad, &out), HRESULT_FROM_WIN32(ERROR_INVALID_NAME))
         << bad.size();
     EXPECT_EQ(out.get(), nullptr);
@@ -91,12 +95,14 @@ TEST_F(FsRename, UnchangedNameIsDoneWithTheSameItem) {
   MakeFile(odd);
   auto folder = Folder();
   for (const char16_t* name : {u"same", u"odd%FF"}) {
-    Pidl item = Parse(folder.Get(), name);
-    Pidl out;
-    ASSERT_EQ(folder->SetNameOf(nullptr, item.get(), name, SHGDN_NORMAL, out.Put()), S_OK);
+    shellns::OwnedList item = Parse(folder.Get(), name);
+    LPITEMIDLIST renamed = nullptr;
+    const HRESULT hr = folder->SetNameOf(nullptr, item.get(), name, SHGDN_NORMAL, &renamed);
+    const shellns::OwnedList out(renamed);
+    ASSERT_EQ(hr, S_OK);
     ASSERT_TRUE(out.get());
-    ASSERT_EQ(out.get()->mkid.cb, item.get()->mkid.cb);
-    EXPECT_EQ(std::memcmp(out.get(), item.get(), item.get()->mkid.cb + 2u), 0);
+    ASSERT_EQ(shellns::ItemSize(out.get()), shellns::ItemSize(item.get()));
+    EXPECT_EQ(std::memcmp(out.get(), item.get(), shellns::ItemSize(item.get()) + 2u), 0);
   }
   EXPECT_TRUE(Exists(odd));
 }
@@ -104,7 +110,7 @@ TEST_F(FsRename, UnchangedNameIsDoneWithTheSameItem) {
 TEST_F(FsRename, TooLongANameIsRefusedByTheFileSystem) {
   MakeFile("a");
   auto folder = Folder();
-  Pidl out;
+  shellns::OwnedList out;
   EXPECT_EQ(Rename(folder.Get(), u"a", std::u16string(256, u'n'), &out),
             HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE));
   EXPECT_TRUE(Exists("a"));
@@ -114,7 +120,7 @@ TEST_F(FsRename, ItemDeeperDownIsRenamedInItsOwnFolder) {
   MakeDir("sub");
   MakeFile("sub/a");
   auto folder = Folder();
-  Pidl out;
+  shellns::OwnedList out;
   ASSERT_EQ(Rename(folder.Get(), u"sub\\a", u"b", &out), S_OK);
   EXPECT_TRUE(Exists("sub/b"));
   EXPECT_EQ(DisplayName(folder.Get(), out.get(), SHGDN_FORPARSING), "C:\\fixture\\sub\\b");

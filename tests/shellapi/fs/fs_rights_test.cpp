@@ -80,7 +80,7 @@ TEST_F(FsRights, RightsOfTheUserShowInTheAttributes) {
   AsUnprivileged([&]() -> std::string {
     auto folder = Folder();
     const auto attributes = [](IShellFolder* f, const char16_t* name) {
-      Pidl p = Parse(f, name);
+      shellns::OwnedList p = Parse(f, name);
       LPCITEMIDLIST item = p.get();
       SFGAOF a = 0xF70F0177;
       return item != nullptr && f->GetAttributesOf(1, &item, &a) == S_OK ? a : 0u;

@@ -38,11 +38,8 @@ inline bool IsEntryName(std::string_view name) {
   return clean(name.data() + n - 8);  // the last eight, overlapping
 }
 
-// The name bytes of the first item, unchecked.
-inline std::string_view RawFsItemName(LPCITEMIDLIST pidl) {
-  return {reinterpret_cast<const char*>(pidl->mkid.abID + 1),
-          static_cast<std::size_t>(pidl->mkid.cb - 3)};
-}
+// The name bytes of the first item, whatever its kind.
+inline std::string_view RawFsItemName(LPCITEMIDLIST pidl) { return ItemPayload(pidl); }
 
 // True when the list's first item was made by a file-system folder and
 // names an entry.

@@ -2,6 +2,7 @@
 // made it; the bytes after it belong to that folder.
 #pragma once
 
+#include "items/item_lists.h"
 #include "shellapi/types.h"
 
 namespace shellns {
@@ -33,8 +34,6 @@ enum ItemKind : BYTE {
 };
 
 // The kind of a list's first item; 0 for an empty or nil list.
-inline BYTE KindOf(LPCITEMIDLIST pidl) {
-  return (pidl == nullptr || pidl->mkid.cb < 3) ? 0 : pidl->mkid.abID[0];
-}
+inline BYTE KindOf(LPCITEMIDLIST pidl) { return ItemSize(pidl) < 3 ? 0 : pidl->mkid.abID[0]; }
 
 }  // namespace shellns

@@ -16,13 +16,14 @@ BYTE* AllocTerminated(std::size_t bytes) {
 
 std::size_t ListBytes(LPCITEMIDLIST pidl) {
   std::size_t n = 0;
-  for (auto p = pidl; !IsEmptyList(p); p = NextItem(p)) n += p->mkid.cb;
+  for (auto p = pidl; !IsEmptyList(p); p = NextItem(p)) n += ItemSize(p);
   return n;
 }
 
 std::string_view ItemData(LPCITEMIDLIST pidl) {
-  if (IsEmptyList(pidl) || pidl->mkid.cb < 2) return {};
-  return {reinterpret_cast<const char*>(pidl->mkid.abID), pidl->mkid.cb - 2u};
+  const std::size_t size = ItemSize(pidl);
+  if (size < 2) return {};
+  return {reinterpret_cast<const char*>(pidl->mkid.abID), size - 2};
 }
 
 LPCITEMIDLIST LastItem(LPCITEMIDLIST pidl) {
@@ -55,8 +56,7 @@ LPITEMIDLIST CopyListPrefix(LPCITEMIDLIST pidl, LPCITEMIDLIST end) {
 }
 
 LPITEMIDLIST CloneFirstItem(LPCITEMIDLIST pidl) {
-  const std::size_t cb = IsEmptyList(pidl) ? 0 : pidl->mkid.cb;
-  return AllocList(std::string_view(reinterpret_cast<const char*>(pidl), cb));
+  return AllocList(std::string_view(reinterpret_cast<const char*>(pidl), ItemSize(pidl)));
 }
 
 LPITEMIDLIST JoinItems(LPCITEMIDLIST first, LPCITEMIDLIST rest) {

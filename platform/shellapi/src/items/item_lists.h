@@ -9,13 +9,18 @@
 
 namespace shellns {
 
+// The first item's size word: its bytes, the word's own two included; 0 for
+// nil and for the terminator. Every other reader of the word goes through it.
+inline std::size_t ItemSize(LPCITEMIDLIST pidl) { return pidl == nullptr ? 0 : pidl->mkid.cb; }
+
 // The rest of the list after its first item; nullptr past the end.
 inline LPCITEMIDLIST NextItem(LPCITEMIDLIST pidl) {
-  if (pidl == nullptr || pidl->mkid.cb == 0) return nullptr;
-  return reinterpret_cast<LPCITEMIDLIST>(reinterpret_cast<const BYTE*>(pidl) + pidl->mkid.cb);
+  const std::size_t size = ItemSize(pidl);
+  if (size == 0) return nullptr;
+  return reinterpret_cast<LPCITEMIDLIST>(reinterpret_cast<const BYTE*>(pidl) + size);
 }
 
-inline bool IsEmptyList(LPCITEMIDLIST pidl) { return pidl == nullptr || pidl->mkid.cb == 0; }
+inline bool IsEmptyList(LPCITEMIDLIST pidl) { return ItemSize(pidl) == 0; }
 
 // True when the list has exactly one item.
 inline bool IsSingleItem(LPCITEMIDLIST pidl) {
@@ -41,6 +46,12 @@ using OwnedList = std::unique_ptr<ITEMIDLIST, ListFree>;
 std::size_t ListBytes(LPCITEMIDLIST pidl);
 // The first item's data bytes (after its size word).
 std::string_view ItemData(LPCITEMIDLIST pidl);
+// The first item's bytes after its kind byte; empty for an item without any.
+inline std::string_view ItemPayload(LPCITEMIDLIST pidl) {
+  const std::size_t size = ItemSize(pidl);
+  if (size <= 3) return {};
+  return {reinterpret_cast<const char*>(pidl->mkid.abID + 1), size - 3};
+}
 // The last item of a non-empty list.
 LPCITEMIDLIST LastItem(LPCITEMIDLIST pidl);
 

@@ -106,8 +106,9 @@ class SourceFolder : public VirtualFolder {
 
  private:
   std::optional<std::string_view> KeyOfItem(LPCITEMIDLIST item) const {
-    if (KindOf(item) != kind_ || item->mkid.cb <= 3) return std::nullopt;
-    return std::string_view(reinterpret_cast<const char*>(item->mkid.abID + 1), item->mkid.cb - 3u);
+    const std::string_view key = ItemPayload(item);
+    if (KindOf(item) != kind_ || key.empty()) return std::nullopt;
+    return key;
   }
   // The item of a key; nothing when the key is too long for one.
   std::optional<std::string> ItemBytes(const std::string& key) const {

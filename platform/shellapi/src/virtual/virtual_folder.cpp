@@ -99,7 +99,9 @@ HRESULT VirtualFolder::GetDisplayNameOf(LPCITEMIDLIST pidl, SHGDNF uFlags, STRRE
       if (HRESULT hr = Descend(pidl, &folder, &rest); FAILED(hr)) return hr;
       const HRESULT hr = folder->GetDisplayNameOf(rest, uFlags, pName);
       // Offsets count from the list the caller passed, not from the rest.
-      if (SUCCEEDED(hr) && pName->uType == STRRET_OFFSET) pName->uOffset += pidl->mkid.cb;
+      if (SUCCEEDED(hr) && pName->uType == STRRET_OFFSET) {
+        pName->uOffset += static_cast<UINT>(ItemSize(pidl));
+      }
       return hr;
     }
   }
