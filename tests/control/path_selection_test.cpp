@@ -225,6 +225,32 @@ TEST_P(PathSelectionTest, AHandlerThatRebuildsTheTreeDuringTheWalkEndsIt) {
   CheckModel(tree);
 }
 
+// Names the shell shows with escapes: each folder's path, read back from the
+// tree, selects that folder and no look-alike, as Path and as RootDir.
+TEST_P(PathSelectionTest, EscapedNamesSelectTheirOwnFolder) {
+  if (GetParam() == Shell::kMemory) GTEST_SKIP() << "escapes belong to the real namespace";
+  const char* names[] = {"p_%FF", "p_\xFF", "a\\b", "a%5Cb", "100%"};
+  for (const char* name : names) fixture_drive::MakeDir(std::string("Odd/") + name + "/inner");
+  TNestora* tree = DirControl("C:\\Odd");
+  TTreeNode* odd = tree->Selected();
+  ASSERT_EQ(odd->Count(), 5);
+  for (int i = 0; i < odd->Count(); ++i) {
+    const std::string path = static_cast<TShellNode*>(odd->Item(i))->GetNodePath();
+    SCOPED_TRACE(path);
+    tree->SetPath("C:\\Odd");
+    tree->SetPath(path);
+    EXPECT_EQ(tree->Selected(), odd->Item(i));
+    tree->SetPath(path + "\\inner");
+    EXPECT_EQ(tree->GetPath(), path + "\\inner");
+  }
+  for (int i = 0; i < 5; ++i) {
+    const std::string path = static_cast<TShellNode*>(odd->Item(i))->GetNodePath();
+    TNestora* rooted = DirControl(path);
+    EXPECT_EQ(rooted->GetPath(), path);
+    EXPECT_EQ(rooted->RootDir(), path);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shells, PathSelectionTest,
                          ::testing::Values(Shell::kFixtureDrive, Shell::kMemory),
                          [](const ::testing::TestParamInfo<Shell>& shell) {

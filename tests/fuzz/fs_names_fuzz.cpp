@@ -1,5 +1,5 @@
-// Entry names on arbitrary bytes: every shown form is valid text, the forms
-// for parsing lead back to the bytes, and the natural order is an order.
+// Entry names on arbitrary bytes: every shown form is valid text that leads
+// back to the bytes, and the natural order is an order.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -17,6 +17,12 @@ void Check(bool ok) {
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
+// What UnescapeName refuses to spell.
+bool IsEntryLike(std::string_view bytes) {
+  return !bytes.empty() && bytes != "." && bytes != ".." &&
+         bytes.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -28,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(wide.has_value());
     Check(shellns::Utf16ToUtf8(*wide) == shown);
     if (for_parsing) Check(shown.find('\\') == std::string::npos);
-    if (shown != bytes) Check(shellns::UnescapeName(shown) == std::string(bytes));
+    // A text with an escape means the bytes it spells, one without means
+    // itself: so no two names share a text.
+    const auto spelt = shellns::UnescapeName(shown);
+    Check(spelt ? *spelt == bytes : shown == bytes || !IsEntryLike(bytes));
   }
   const std::string_view a = bytes.substr(0, size / 2), b = bytes.substr(size / 2);
   const int ab = Sign(shellns::NaturalCompare(a, b));

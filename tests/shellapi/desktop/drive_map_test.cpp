@@ -154,6 +154,11 @@ TEST_F(PathMapping, WindowsToHost) {
       {"C:\\home\\\\me\\.\\x", "/srv/root/home/me/x"},
       {"C:\\..\\..\\etc", "/srv/root/etc"},  // never above the drive's root
       {"D:\\a b", "/media/usb/a b"},
+      // Each part means the bytes its escapes spell; bytes no name can
+      // hold leave the text as it stands, so an escape never climbs.
+      {"C:\\bad_%FF\\p_%25FF", "/srv/root/bad_\xFF/p_%FF"},
+      {"C:\\a%5Cb\\100%", "/srv/root/a\\b/100%"},
+      {"C:\\x\\%2E%2E\\a%2Fb", "/srv/root/x/%2E%2E/a%2Fb"},
       {"Q:\\a", nullptr},
       {"\\\\srv\\share", nullptr},
       {"home\\me", nullptr},
@@ -174,6 +179,8 @@ TEST_F(PathMapping, HostToWindows) {
       {"/srv/root", "C:\\"},     {"/srv/root/", "C:\\"},  {"/srv/root/home/me", "C:\\home\\me"},
       {"/media/usb/a", "D:\\a"}, {"/srv/rootx", nullptr}, {"/etc", nullptr},
       {"relative", nullptr},
+      {"/srv/root/bad_\xFF/p_%FF", "C:\\bad_%FF\\p_%25FF"},
+      {"/srv/root/a\\b/100%", "C:\\a%5Cb\\100%"},
   };
   for (const auto& [host, windows] : cases) {
     const auto got = shellns::HostToWindowsPath(map_, host);

@@ -82,6 +82,23 @@ TEST_F(KernelTest, RelativePathsGoFromTheCurrentDirectory) {
   EXPECT_STREQ(buf, "C:\\Windows\\System");
 }
 
+// The escapes of the shell's parsing names are undone on the way to the
+// host, and made on the way back.
+TEST_F(KernelTest, EscapedNamesInPathsLeadToTheirEntries) {
+  MakeDir("p_%FF/inner");
+  MakeDir("p_\xFF/other");
+  MakeDir("a\\b");
+  EXPECT_EQ(GetFileAttributesA("C:\\p_%25FF\\inner"), FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(GetFileAttributesA("C:\\p_%FF\\other"), FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(GetFileAttributesA("C:\\a%5Cb"), FILE_ATTRIBUTE_DIRECTORY);
+  char buf[MAX_PATH + 1];
+  for (const char* path : {"C:\\p_%25FF\\inner", "C:\\p_%FF\\other", "C:\\a%5Cb"}) {
+    ASSERT_TRUE(SetCurrentDirectoryA(path)) << path;
+    GetCurrentDirectoryA(sizeof buf, buf);
+    EXPECT_STREQ(buf, path);
+  }
+}
+
 TEST_F(KernelTest, FailedChangeKeepsTheCurrentDirectory) {
   ASSERT_TRUE(SetCurrentDirectoryA("C:\\Windows"));
   EXPECT_FALSE(SetCurrentDirectoryA("C:\\gone"));

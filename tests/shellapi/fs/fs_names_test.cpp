@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "com/utf_conversions.h"
 #include "fixtures/fs_fixture.h"
 #include "fs/fs_items.h"
@@ -46,6 +48,8 @@ TEST(FsNames, EscapesWhatTextCannotCarryAndUndoesIt) {
       {"plain.txt", "plain.txt", "plain.txt"},
       {"caf\xC3\xA9", "caf\xC3\xA9", "caf\xC3\xA9"},
       {"100%", "100%", "100%"},  // valid text keeps its "%"
+      {"p_%FF", "p_%25FF", "p_%25FF"},  // a "%" that reads as an escape escapes
+      {"%41%", "%2541%25", "%2541%25"},
       {"bad\xFF.txt", "bad%FF.txt", "bad%FF.txt"},
       {"50%\xFE", "50%25%FE", "50%25%FE"},  // once escaping, "%" escapes too
       {"a\\b", "a\\b", "a%5Cb"},
@@ -61,6 +65,10 @@ TEST(FsNames, EscapesWhatTextCannotCarryAndUndoesIt) {
     }
   }
   EXPECT_FALSE(shellns::UnescapeName("no escapes, 100%"));
+  // Bytes no entry could have: the text can only mean itself.
+  for (const char* text : {"a%2Fb", "%2E", "%2E%2E", "nul%00"}) {
+    EXPECT_FALSE(shellns::UnescapeName(text)) << text;
+  }
 }
 
 TEST_F(FsFolderTest, DisplayNamesForEachPurpose) {
@@ -197,12 +205,43 @@ TEST_F(FsFolderTest, UnusualNamesGoRoundTrip) {
   }
 }
 
-TEST_F(FsFolderTest, EntrySpeltLikeAnEscapeWinsOverTheBytesItSpells) {
+// Names spelt like escapes beside the bytes they spell: each entry has a
+// display name and a parsing name of its own, and the parsing name (alone
+// or as a path) leads back to it.
+TEST_F(FsFolderTest, EveryEntryHasNamesOfItsOwnThatLeadBackToIt) {
+  const std::vector<std::string> names = {"p_%FF", "p_\xFF", "%41", "A",   "a\\b",
+                                          "a%5Cb", "100%",   "%",   "%25", "50%\xFE"};
+  for (const std::string& name : names) MakeDir(name);
+  auto folder = Folder();
+  const std::vector<shellns::OwnedList> items = List(folder.Get(), SHCONTF_FOLDERS);
+  ASSERT_EQ(items.size(), names.size());
+  std::set<std::string> shown, parsing, bytes;
+  for (const shellns::OwnedList& item : items) {
+    const std::string name = NameBytes(item.get());
+    bytes.insert(name);
+    shown.insert(DisplayName(folder.Get(), item.get(), SHGDN_NORMAL));
+    const std::string in_folder =
+        DisplayName(folder.Get(), item.get(), SHGDN_FORPARSING | SHGDN_INFOLDER);
+    parsing.insert(in_folder);
+    EXPECT_EQ(NameBytes(Parse(folder.Get(), Wide(in_folder)).get()), name) << in_folder;
+    const std::string path = DisplayName(folder.Get(), item.get(), SHGDN_FORPARSING);
+    EXPECT_EQ(path, "C:\\fixture\\" + in_folder);
+  }
+  EXPECT_EQ(bytes.size(), names.size());
+  EXPECT_EQ(shown.size(), names.size());
+  EXPECT_EQ(parsing.size(), names.size());
+}
+
+// A text that is no entry's own name still finds an entry spelt that way.
+TEST_F(FsFolderTest, ATextWithoutItsEntryFindsTheEntrySpeltLikeIt) {
   MakeFile("%41");
-  MakeFile("A");
+  MakeFile("x%2Fy");
   auto folder = Folder();
   EXPECT_EQ(NameBytes(Parse(folder.Get(), u"%41").get()), "%41");
-  EXPECT_EQ(NameBytes(Parse(folder.Get(), u"A").get()), "A");
+  EXPECT_EQ(NameBytes(Parse(folder.Get(), u"x%2Fy").get()), "x%2Fy");
+  HRESULT hr = S_OK;
+  EXPECT_EQ(Parse(folder.Get(), u"%2E%2E", &hr).get(), nullptr);
+  EXPECT_TRUE(FAILED(hr));
 }
 
 TEST_F(FsFolderTest, BackslashInANameIsEscapedForParsing) {

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "fs/fs_names.h"
+
 namespace shellns {
 namespace {
 
@@ -165,8 +167,17 @@ std::optional<std::string> WindowsToHostPath(const DriveMap& map, std::string_vi
   if (path.size() < 2 || path[1] != ':') return std::nullopt;
   const Drive* drive = FindDrive(map, path[0]);
   if (drive == nullptr) return std::nullopt;
-  std::string rest(path.substr(2));
-  std::replace(rest.begin(), rest.end(), '\\', '/');
+  // Each part means the bytes its escapes spell (see EscapeName).
+  std::string rest;
+  for (std::size_t start = 2; start <= path.size();) {
+    std::size_t end = start;
+    while (end < path.size() && !IsPathSeparator(path[end])) ++end;
+    const std::string_view part = path.substr(start, end - start);
+    if (auto bytes = UnescapeName(part)) rest += *bytes;
+    else rest += part;
+    if (end < path.size()) rest += '/';
+    start = end + 1;
+  }
   // Normalized on its own first, so ".." stops at the drive's root.
   const std::string below = NormalizeHostPath(rest);
   if (below == "/") return drive->root;
@@ -184,9 +195,14 @@ std::optional<std::string> HostToWindowsPath(const DriveMap& map, std::string_vi
   }
   if (best == nullptr) return std::nullopt;
   const std::size_t skip = best->root == "/" ? 1 : best->root.size() + 1;
-  std::string rest = host.size() > skip ? host.substr(skip) : std::string();
-  std::replace(rest.begin(), rest.end(), '/', '\\');
-  return std::string{best->letter, ':', '\\'} + rest;
+  std::string out{best->letter, ':', '\\'};
+  if (host.size() > skip) {
+    for (std::string_view part : Split(std::string_view(host).substr(skip), '/')) {
+      if (out.back() != '\\') out += '\\';
+      out += EscapeName(part, /*for_parsing=*/true);
+    }
+  }
+  return out;
 }
 
 }  // namespace shellns

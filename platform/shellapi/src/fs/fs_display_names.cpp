@@ -39,15 +39,14 @@ std::vector<std::string> SplitPath(const std::string& path) {
   return parts;
 }
 
-// Finds the entry a typed name stands for in dirfd: the name as it stands,
-// else the bytes its escapes spell.
+// Finds the entry a typed name stands for in dirfd: the bytes its escapes
+// spell, else (for a text that is no entry's own name) the text as it stands.
 bool FindEntry(int dirfd, const std::string& typed, std::string* name, struct stat* st) {
-  if (IsEntryName(typed) && fstatat(dirfd, typed.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
-    *name = typed;
-  } else if (auto bytes = UnescapeName(typed);
-             bytes && IsEntryName(*bytes) &&
-             fstatat(dirfd, bytes->c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
+  if (auto bytes = UnescapeName(typed);
+      bytes && fstatat(dirfd, bytes->c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
     *name = std::move(*bytes);
+  } else if (IsEntryName(typed) && fstatat(dirfd, typed.c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
+    *name = typed;
   } else {
     return false;
   }

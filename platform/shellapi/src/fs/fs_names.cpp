@@ -19,10 +19,28 @@ void AppendEscape(std::string& out, unsigned char b) {
   out += kHex[b & 0xF];
 }
 
+bool IsEscapeAt(std::string_view text, std::size_t i) {
+  return text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+         HexValue(text[i + 2]) >= 0;
+}
+
+bool HoldsEscape(std::string_view text) {
+  for (std::size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', i + 1)) {
+    if (IsEscapeAt(text, i)) return true;
+  }
+  return false;
+}
+
+bool CouldBeEntryName(std::string_view bytes) {
+  return !bytes.empty() && bytes != "." && bytes != ".." &&
+         bytes.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 }  // namespace
 
 bool IsPlainName(std::string_view name, bool for_parsing) {
-  return IsValidUtf8(name) && (!for_parsing || name.find('\\') == std::string_view::npos);
+  return IsValidUtf8(name) && (!for_parsing || name.find('\\') == std::string_view::npos) &&
+         !HoldsEscape(name);
 }
 
 std::string EscapeName(std::string_view name, bool for_parsing) {
@@ -47,8 +65,7 @@ std::optional<std::string> UnescapeName(std::string_view text) {
   std::string out;
   bool any = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
+    if (IsEscapeAt(text, i)) {
       out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
       i += 2;
       any = true;
@@ -56,7 +73,7 @@ std::optional<std::string> UnescapeName(std::string_view text) {
       out += text[i];
     }
   }
-  if (!any) return std::nullopt;
+  if (!any || !CouldBeEntryName(out)) return std::nullopt;
   return out;
 }
 
