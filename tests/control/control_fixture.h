@@ -80,6 +80,32 @@ class ControlTest : public ::testing::Test {
   static TShellNode* Root(const TNestora* tree) {
     return AsShellNode(tree->Items()->GetFirstNode());
   }
+  // The texts of node's children, in order.
+  static std::vector<std::string> Texts(const TTreeNode* node) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < node->Count(); ++i) texts.push_back(node->Item(i)->Text());
+    return texts;
+  }
+  static bool HasChild(const TTreeNode* node, const std::string& text) {
+    for (int i = 0; i < node->Count(); ++i) {
+      if (node->Item(i)->Text() == text) return true;
+    }
+    return false;
+  }
+  // The child with that text; throws, failing the test, when there is none.
+  static TShellNode* Child(const TTreeNode* node, const std::string& text) {
+    for (int i = 0; i < node->Count(); ++i) {
+      if (node->Item(i)->Text() == text) return AsShellNode(node->Item(i));
+    }
+    throw std::out_of_range("no child " + text + " under " + node->Text());
+  }
+
+  // Gives tree item's list as the host's own root and shows that root.
+  static void ShowUserRoot(TNestora* tree, const MemoryNode& item) {
+    const TOwnedPidl list = item.AbsolutePidl();
+    tree->SetRootUserPidl(list.get());
+    tree->SetRootPidl(PIDL_USERDEFINED);
+  }
 
   THeadless& ui;
 

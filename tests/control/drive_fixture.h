@@ -21,8 +21,10 @@ class DriveTest : public ListingTest {
   void MakeFile(const std::string& rel) const { fixture_drive::MakeFile(rel); }
   void Remove(const std::string& rel) const { fixture_drive::Remove(rel); }
 
-  // A control read with root C:\ and these options.
-  TNestora* DriveControl(const std::string& options) {
-    return LoadedControl({{"RootUsePIDL", "False"}, {"RootDir", "C:\\"}, {"Options", options}});
+  // A control read from a form with a directory as its root.
+  TNestora* DirControl(const std::string& rootDir, const std::string& options = "[TF_FOLDERS]") {
+    return LoadedControl({{"RootUsePIDL", "False"}, {"RootDir", rootDir}, {"Options", options}});
   }
+  // The same with root C:\.
+  TNestora* DriveControl(const std::string& options) { return DirControl("C:\\", options); }
 };

@@ -44,20 +44,12 @@ TEST_F(FileMaskProperty, MasksRefreshTheListedFilesOnlyWhenFilesAreShown) {
   docs.AddFile("b.doc");
   docs.AddFile("README");
   docs.AddFolder("notes.d");
-  TOwnedPidl list = docs.AbsolutePidl();
   TNestora* tree = NewControl();
-  tree->SetRootUserPidl(list.get());
-  tree->SetRootPidl(PIDL_USERDEFINED);
+  ShowUserRoot(tree, docs);
   tree->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
   tree->HandleNeeded();
   TNodeWatch root(*tree->Items(), Root(tree));
-  auto texts = [&] {
-    std::vector<std::string> t;
-    for (TTreeNode* n = Root(tree)->GetFirstChild(); n; n = n->getNextSibling()) {
-      t.push_back(n->Text());
-    }
-    return t;
-  };
+  const auto texts = [&] { return Texts(Root(tree)); };
   using Strings = std::vector<std::string>;
   ASSERT_EQ(texts(), (Strings{"notes.d", "a.txt", "b.doc", "README"}));
 

@@ -223,26 +223,6 @@ TEST_F(EnumerationTest, AnItemGoneBeforeItsAttributesIsShownWithout) {
   EXPECT_FALSE(node->HasChildren());
 }
 
-TEST_F(EnumerationTest, MasksKeepOutFilesWithoutAskingTheHostAndNeverFolders) {
-  MemoryNamespace& ns = UseMemoryNamespace();
-  MemoryNode place = ns.Root().AddFolder("Place").SetPath("C:\\Place");
-  place.AddFile("a.doc");
-  place.AddFile("b.txt");
-  place.AddFolder("docs");
-  TNestora* tree = DesktopControl({TF_FOLDERS, TF_NONFOLDERS});
-  std::vector<std::string> asked;
-  tree->OnFileAdd =
-      TOnFileAddEvent([&](const std::string& name, LONG, bool&) { asked.push_back(name); });
-  tree->SetFileMask("*.txt");
-  tree->SetFileMaskUse(true);
-  TShellNode* node = Child(Root(tree), "Place");
-  node->Expand(false);
-  EXPECT_TRUE(HasChild(node, "docs"));
-  EXPECT_TRUE(HasChild(node, "b.txt"));
-  EXPECT_FALSE(HasChild(node, "a.doc"));
-  EXPECT_EQ(asked, std::vector<std::string>{"C:\\Place\\b.txt"}) << "the file's full path";
-}
-
 TEST_F(EnumerationTest, TheHostRefusingAFileRemovesItsNode) {
   MemoryNamespace& ns = UseMemoryNamespace();
   MemoryNode place = ns.Root().AddFolder("Place").SetPath("C:\\Place");

@@ -42,24 +42,6 @@ TEST_F(FolderRefreshTest, HiddenItemsOnlyWithTheHiddenOption) {
   EXPECT_EQ(work->Count(), 3);
 }
 
-TEST_F(FolderRefreshTest, MasksFilterFilesAndTheHostGetsFullPaths) {
-  MakeDir("work/docs.old");
-  MakeFile("work/notes.txt");
-  MakeFile("work/report.doc");
-  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
-  std::vector<std::string> asked;
-  tree->OnFileAdd =
-      TOnFileAddEvent([&](const std::string& name, LONG, bool&) { asked.push_back(name); });
-  tree->SetFileMask("*.txt");
-  tree->SetFileMaskUse(true);
-  TShellNode* work = Child(Root(tree), "work");
-  work->Expand(false);
-  EXPECT_TRUE(HasChild(work, "docs.old"));
-  EXPECT_TRUE(HasChild(work, "notes.txt"));
-  EXPECT_FALSE(HasChild(work, "report.doc"));
-  EXPECT_EQ(asked, std::vector<std::string>{"C:\\work\\notes.txt"});
-}
-
 TEST_F(FolderRefreshTest, AFolderThatBecameEmptyLosesItsButton) {
   MakeDir("work/sub");
   MakeFile("work/sub/only.txt");

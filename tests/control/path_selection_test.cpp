@@ -7,58 +7,23 @@
 #include <string>
 
 #include "control/nestora.h"
-#include "control_fixture.h"
-#include "fixture_drive.h"
+#include "shells_fixture.h"
 #include "vcl/loading.h"
 
 namespace {
 
-enum class Shell { kFixtureDrive, kMemory };
-
 // C:\Walk\One\Two\Three, a file in Two, a hidden folder in One, and a
 // folder named One outside Walk.
-class PathSelectionTest : public ControlTest, public ::testing::WithParamInterface<Shell> {
+class PathSelectionTest : public ShellsTest {
  protected:
   void SetUp() override {
-    // Paths are normalized against the drive itself, whichever namespace
-    // answers the shell.
+    ShellsTest::SetUp();
     for (const char* dir : {"Walk/One/Two/Three", "Walk/One/.hidden/Inner", "Other/One"}) {
-      fixture_drive::MakeDir(dir);
+      MakeDir(dir);
     }
-    fixture_drive::MakeFile("Walk/One/Two/file.txt");
-    if (GetParam() == Shell::kMemory) BuildMemoryDrive();
+    MakeFile("Walk/One/Two/file.txt", 1);
   }
 
-  void BuildMemoryDrive() {
-    MemoryNode drive =
-        UseMemoryNamespace().Root().AddFolder("Computer").AddFolder("Local Disk (C:)");
-    drive.SetPath("C:\\");
-    MemoryNode one = drive.AddFolder("Walk").AddFolder("One");
-    MemoryNode two = one.AddFolder("Two");
-    two.AddFolder("Three");
-    two.AddFile("file.txt", 1);
-    one.AddFolder(".hidden").SetHidden().AddFolder("Inner");
-    drive.AddFolder("Other").AddFolder("One");
-  }
-
-  // A control read from a form with a directory as its root.
-  TNestora* DirControl(const std::string& rootDir, const std::string& options = "[TF_FOLDERS]") {
-    return LoadedControl({{"RootUsePIDL", "False"}, {"RootDir", rootDir}, {"Options", options}});
-  }
-
-  // Every node above node is expanded.
-  static bool ExpandedAbove(const TTreeNode* node) {
-    for (node = node->Parent(); node != nullptr; node = node->Parent()) {
-      if (!node->Expanded()) return false;
-    }
-    return true;
-  }
-  static TTreeNode* Child(const TTreeNode* node, const std::string& text) {
-    for (int i = 0; i < node->Count(); ++i) {
-      if (node->Item(i)->Text() == text) return node->Item(i);
-    }
-    return nullptr;
-  }
   void CheckModel(const TNestora* tree) { CheckerOf(tree).Check(); }
 };
 
@@ -75,10 +40,10 @@ TEST_P(PathSelectionTest, AFolderSomeLevelsDownIsExpandedAndSelectedWithEveryNod
     TTreeNode* selected = tree->Selected();
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->Text(), "Two");
-    EXPECT_TRUE(ExpandedAbove(selected));
+    EXPECT_TRUE(selected->IsVisible());
     // The folder's own children are listed and shown.
     EXPECT_TRUE(selected->Expanded());
-    EXPECT_NE(Child(selected, "Three"), nullptr);
+    EXPECT_TRUE(HasChild(selected, "Three"));
     CheckModel(tree);
   }
 }
@@ -88,14 +53,14 @@ TEST_P(PathSelectionTest, AFilesPathSelectsItsFolder) {
   tree->SetPath("C:\\Walk\\One\\Two\\file.txt");
   EXPECT_EQ(tree->GetPath(), "C:\\Walk\\One\\Two");
   ASSERT_NE(tree->Selected(), nullptr);
-  EXPECT_NE(Child(tree->Selected(), "file.txt"), nullptr);
+  EXPECT_TRUE(HasChild(tree->Selected(), "file.txt"));
 }
 
 TEST_P(PathSelectionTest, APathOnAMissingDriveSelectsTheFallbackDrive) {
   TNestora* tree = ShownControl();
   tree->SetPath("Q:\\a\\b");
   EXPECT_EQ(tree->GetPath(), "C:\\");
-  EXPECT_TRUE(ExpandedAbove(tree->Selected()));
+  EXPECT_TRUE(tree->Selected()->IsVisible());
 }
 
 TEST_P(PathSelectionTest, PathsThatDoNotLieBelowTheRootLeaveTheSelection) {
@@ -131,7 +96,7 @@ TEST_P(PathSelectionTest, AFolderMissingFromTheTreeEndsTheWalkAtTheDeepestNodeFo
     TNestora* tree = DirControl("C:\\Walk", row.options);
     tree->SetPath(row.path);
     EXPECT_EQ(tree->GetPath(), row.selected);
-    EXPECT_TRUE(ExpandedAbove(tree->Selected()));
+    EXPECT_TRUE(tree->Selected()->IsVisible());
   }
 }
 
@@ -193,7 +158,7 @@ TEST_P(PathSelectionTest, ARootDirRebuildSelectsThePreviousItemAgainWhenTheNewTr
   tree->SetRootDir("C:\\Walk\\One");
   EXPECT_EQ(Root(tree)->Text(), "One");
   EXPECT_EQ(tree->GetPath(), "C:\\Walk\\One\\Two");
-  EXPECT_TRUE(ExpandedAbove(tree->Selected()));
+  EXPECT_TRUE(tree->Selected()->IsVisible());
   tree->SetRootDir("C:\\Other");
   EXPECT_EQ(tree->Selected(), Root(tree));
   EXPECT_EQ(tree->GetPath(), "C:\\Other");
@@ -235,7 +200,7 @@ TEST_P(PathSelectionTest, EscapedNamesSelectTheirOwnFolder) {
   TTreeNode* odd = tree->Selected();
   ASSERT_EQ(odd->Count(), 5);
   for (int i = 0; i < odd->Count(); ++i) {
-    const std::string path = static_cast<TShellNode*>(odd->Item(i))->GetNodePath();
+    const std::string path = AsShellNode(odd->Item(i))->GetNodePath();
     SCOPED_TRACE(path);
     tree->SetPath("C:\\Odd");
     tree->SetPath(path);
@@ -244,17 +209,13 @@ TEST_P(PathSelectionTest, EscapedNamesSelectTheirOwnFolder) {
     EXPECT_EQ(tree->GetPath(), path + "\\inner");
   }
   for (int i = 0; i < 5; ++i) {
-    const std::string path = static_cast<TShellNode*>(odd->Item(i))->GetNodePath();
+    const std::string path = AsShellNode(odd->Item(i))->GetNodePath();
     TNestora* rooted = DirControl(path);
     EXPECT_EQ(rooted->GetPath(), path);
     EXPECT_EQ(rooted->RootDir(), path);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shells, PathSelectionTest,
-                         ::testing::Values(Shell::kFixtureDrive, Shell::kMemory),
-                         [](const ::testing::TestParamInfo<Shell>& shell) {
-                           return shell.param == Shell::kMemory ? "Memory" : "FixtureDrive";
-                         });
+INSTANTIATE_TEST_SUITE_P(Shells, PathSelectionTest, kBothShells, ShellName);
 
 }  // namespace

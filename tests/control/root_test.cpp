@@ -131,14 +131,12 @@ TEST_F(RootTest, TheUserDefinedRootIsACopyOfTheHostsList) {
 
 TEST_F(RootTest, AListTheDesktopCannotNameIsRefused) {
   TNestora* tree = ShownControl();
-  TOwnedPidl list = docs.AbsolutePidl();
-  tree->SetRootUserPidl(list.get());
-  tree->SetRootPidl(PIDL_USERDEFINED);
+  ShowUserRoot(tree, docs);
   ASSERT_EQ(Root(tree)->Text(), "Docs");
 
   docs.FailName();
   TNodeWatch shown(*tree->Items(), Root(tree));
-  tree->SetRootUserPidl(list.get());
+  tree->SetRootUserPidl(docs.AbsolutePidl().get());
   EXPECT_TRUE(shown) << "a refused list rebuilds nothing";
   // The user-defined root is the desktop from now on.
   tree->SetRootPidl(PIDL_DESKTOP);

@@ -166,16 +166,9 @@ TEST_F(ShellNodeTest, ImagesAndTheOverlayThatWins) {
   docs.Child("README").SetAttributes(SFGAO_FILESYSTEM | SFGAO_SHARE | SFGAO_LINK);
   docs.AddFile("link").SetAttributes(SFGAO_FILESYSTEM | SFGAO_LINK);
   docs.AddFile("share").SetAttributes(SFGAO_FILESYSTEM | SFGAO_SHARE);
-  TOwnedPidl list = docs.AbsolutePidl();
   tree->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
-  tree->SetRootUserPidl(list.get());
-  tree->SetRootPidl(PIDL_USERDEFINED);
-  auto child = [&](const std::string& text) {
-    for (TTreeNode* n = Root(tree)->GetFirstChild(); n; n = n->getNextSibling()) {
-      if (n->Text() == text) return AsShellNode(n);
-    }
-    throw std::out_of_range(text);
-  };
+  ShowUserRoot(tree, docs);
+  auto child = [&](const std::string& text) { return Child(Root(tree), text); };
   TShellNode* folder = child("v1.2");
   EXPECT_STREQ(ImageList_GetIconName(SystemImageList(), folder->ImageIndex()), "folder");
   EXPECT_STREQ(ImageList_GetIconName(SystemImageList(), folder->SelectedIndex()), "folder-open");

@@ -32,28 +32,13 @@ class SortingTest : public ControlTest {
   // and Alpha\Inner listed once and collapsed again.
   void Build() {
     if (!tree) tree = NewControl();
-    TOwnedPidl list = docs.AbsolutePidl();
     tree->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
-    tree->SetRootUserPidl(list.get());
-    tree->SetRootPidl(PIDL_USERDEFINED);
+    ShowUserRoot(tree, docs);
     tree->HandleNeeded();
     TShellNode* alpha = Child(Root(tree), "Alpha");
     alpha->Expand(false);
     Child(alpha, "Inner")->Expand(false);
     alpha->Collapse(true);
-  }
-  static TShellNode* Child(TTreeNode* node, const std::string& text) {
-    for (TTreeNode* n = node->GetFirstChild(); n; n = n->getNextSibling()) {
-      if (n->Text() == text) return AsShellNode(n);
-    }
-    return nullptr;
-  }
-  static Strings Texts(TTreeNode* node) {
-    Strings texts;
-    for (TTreeNode* n = node->GetFirstChild(); n; n = n->getNextSibling()) {
-      texts.push_back(n->Text());
-    }
-    return texts;
   }
   Strings Inner() { return Texts(Child(Child(Root(tree), "Alpha"), "Inner")); }
 
