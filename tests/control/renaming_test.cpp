@@ -30,17 +30,6 @@ class RenamingTest : public ControlTest {
     tree->OnChange = [this](TObject*, TTreeNode* n) { changed.push_back(n ? n->Text() : ""); };
     return Child(Root(tree), "b-folder");
   }
-  static TShellNode* Child(TTreeNode* parent, const std::string& text) {
-    for (int i = 0; i < parent->Count(); ++i) {
-      if (parent->Item(i)->Text() == text) return AsShellNode(parent->Item(i));
-    }
-    return nullptr;
-  }
-  static Strings Texts(TTreeNode* parent) {
-    Strings texts;
-    for (int i = 0; i < parent->Count(); ++i) texts.push_back(parent->Item(i)->Text());
-    return texts;
-  }
   // Commits typed in the label editor of node, as a person does.
   void Type(TTreeNode* node, const std::string& typed) {
     ui.QueueEditText(typed);
