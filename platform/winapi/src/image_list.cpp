@@ -1,10 +1,8 @@
-// Image lists: freedesktop icon names by index. One lock covers the set of
-// lists and their contents, so a call takes it once.
+// Image lists: freedesktop icon names by index.
 #include "winapi/image_list.h"
 
 #include <algorithm>
 #include <deque>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,22 +33,16 @@ struct IMAGELIST__ {
 
 namespace {
 
-struct Lists {
-  std::mutex mutex;
-  std::vector<IMAGELIST__*> live;
-};
-
-Lists& TheLists() {
+std::vector<IMAGELIST__*>& Lists() {
   // Never destroyed: handles may be used from static destructors.
-  static Lists* lists = new Lists;
+  static auto* lists = new std::vector<IMAGELIST__*>;
   return *lists;
 }
 
-// The list behind a handle, nullptr for a handle that is no list; the
-// caller holds the lock.
-IMAGELIST__* Checked(const Lists& lists, HIMAGELIST himl) {
-  const bool known = std::find(lists.live.begin(), lists.live.end(), himl) != lists.live.end();
-  return known ? himl : nullptr;
+// The list behind a handle, nullptr for a handle that is no list.
+IMAGELIST__* Checked(HIMAGELIST himl) {
+  const std::vector<IMAGELIST__*>& lists = Lists();
+  return std::find(lists.begin(), lists.end(), himl) != lists.end() ? himl : nullptr;
 }
 
 }  // namespace
@@ -58,9 +50,7 @@ IMAGELIST__* Checked(const Lists& lists, HIMAGELIST himl) {
 HIMAGELIST ImageList_Create(std::span<const char* const> overlayIcons) {
   auto* list = new IMAGELIST__;
   list->overlays.assign(overlayIcons.begin(), overlayIcons.end());
-  Lists& lists = TheLists();
-  std::lock_guard lock(lists.mutex);
-  lists.live.push_back(list);
+  Lists().push_back(list);
   return list;
 }
 
@@ -71,25 +61,19 @@ int ImageList_IndexOfIcon(HIMAGELIST himl, const char* iconName) {
 
 ImageListIcon ImageList_KeepIcon(HIMAGELIST himl, std::string_view iconName) {
   if (iconName.empty()) return {};
-  Lists& lists = TheLists();
-  std::lock_guard lock(lists.mutex);
-  IMAGELIST__* list = Checked(lists, himl);
+  IMAGELIST__* list = Checked(himl);
   if (list == nullptr) return {};
   const int index = list->IndexOf(iconName);
   return {index, list->names[index].c_str()};
 }
 
 int ImageList_GetImageCount(HIMAGELIST himl) {
-  Lists& lists = TheLists();
-  std::lock_guard lock(lists.mutex);
-  IMAGELIST__* list = Checked(lists, himl);
+  IMAGELIST__* list = Checked(himl);
   return list == nullptr ? 0 : static_cast<int>(list->names.size());
 }
 
 const char* ImageList_GetIconName(HIMAGELIST himl, int index) {
-  Lists& lists = TheLists();
-  std::lock_guard lock(lists.mutex);
-  IMAGELIST__* list = Checked(lists, himl);
+  IMAGELIST__* list = Checked(himl);
   if (list == nullptr || index < 0 || index >= static_cast<int>(list->names.size())) {
     return nullptr;
   }
@@ -97,16 +81,12 @@ const char* ImageList_GetIconName(HIMAGELIST himl, int index) {
 }
 
 int ImageList_GetOverlayCount(HIMAGELIST himl) {
-  Lists& lists = TheLists();
-  std::lock_guard lock(lists.mutex);
-  IMAGELIST__* list = Checked(lists, himl);
+  IMAGELIST__* list = Checked(himl);
   return list == nullptr ? 0 : static_cast<int>(list->overlays.size());
 }
 
 const char* ImageList_GetOverlayIconName(HIMAGELIST himl, int overlay) {
-  Lists& lists = TheLists();
-  std::lock_guard lock(lists.mutex);
-  IMAGELIST__* list = Checked(lists, himl);
+  IMAGELIST__* list = Checked(himl);
   if (list == nullptr || overlay < 0 || overlay >= static_cast<int>(list->overlays.size())) {
     return nullptr;
   }

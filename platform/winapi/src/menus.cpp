@@ -1,6 +1,5 @@
 // Menus as data. Handles are checked against the live set, so a stale or
 // foreign handle fails the call instead of being followed.
-#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -24,7 +23,6 @@ constexpr UINT kStateFlags =
     MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_DEFAULT;
 constexpr UINT kNotFound = static_cast<UINT>(-1);
 
-std::mutex mutex;
 std::unordered_set<HMENU> live;
 
 bool IsLive(HMENU menu) { return menu != nullptr && live.count(menu) != 0; }
@@ -68,14 +66,12 @@ const HMENU__::Item* ItemAt(HMENU menu, int pos) {
 }  // namespace
 
 HMENU CreatePopupMenu() {
-  std::lock_guard lock(mutex);
   HMENU menu = new HMENU__;
   live.insert(menu);
   return menu;
 }
 
 BOOL DestroyMenu(HMENU hmenu) {
-  std::lock_guard lock(mutex);
   if (!IsLive(hmenu)) return FALSE;
   if (HMENU owner = hmenu->owner) {
     std::erase_if(owner->items, [&](const HMENU__::Item& item) { return item.submenu == hmenu; });
@@ -86,7 +82,6 @@ BOOL DestroyMenu(HMENU hmenu) {
 
 BOOL InsertMenuA(HMENU hmenu, UINT uPosition, UINT uFlags, std::uintptr_t uIDNewItem,
                  LPCSTR lpNewItem) {
-  std::lock_guard lock(mutex);
   if (!IsLive(hmenu)) return FALSE;
   HMENU target = hmenu;
   std::size_t index = hmenu->items.size();  // past the end appends
@@ -117,18 +112,15 @@ BOOL AppendMenuA(HMENU hmenu, UINT uFlags, std::uintptr_t uIDNewItem, LPCSTR lpN
 }
 
 int GetMenuItemCount(HMENU hmenu) {
-  std::lock_guard lock(mutex);
   return IsLive(hmenu) ? static_cast<int>(hmenu->items.size()) : -1;
 }
 
 UINT GetMenuItemID(HMENU hmenu, int nPos) {
-  std::lock_guard lock(mutex);
   const auto* item = ItemAt(hmenu, nPos);
   return item == nullptr || item->submenu != nullptr ? kNotFound : static_cast<UINT>(item->id);
 }
 
 UINT GetMenuState(HMENU hmenu, UINT uId, UINT uFlags) {
-  std::lock_guard lock(mutex);
   HMENU menu = nullptr;
   std::size_t index = 0;
   if (!IsLive(hmenu) || !Find(hmenu, uId, uFlags, &menu, &index)) return kNotFound;
@@ -141,18 +133,13 @@ UINT GetMenuState(HMENU hmenu, UINT uId, UINT uFlags) {
 }
 
 HMENU GetSubMenu(HMENU hmenu, int nPos) {
-  std::lock_guard lock(mutex);
   const auto* item = ItemAt(hmenu, nPos);
   return item != nullptr ? item->submenu : nullptr;
 }
 
 std::string GetMenuText(HMENU hmenu, int nPos) {
-  std::lock_guard lock(mutex);
   const auto* item = ItemAt(hmenu, nPos);
   return item != nullptr ? item->text : std::string();
 }
 
-int MenusAlive() {
-  std::lock_guard lock(mutex);
-  return static_cast<int>(live.size());
-}
+int MenusAlive() { return static_cast<int>(live.size()); }

@@ -1,4 +1,20 @@
 // The shell's entry points.
+//
+// Threads. The shell layer belongs to one thread, the host's: the thread
+// that runs its windows and calls the control. Every call of the contract
+// comes from it: these entry points, the kernel calls, every method of a
+// folder, an enumerator or a context menu, menus and image lists, and the
+// drive map. Nothing of it is locked.
+// Any thread may use the shell allocator (SHGetMalloc's object and the live
+// counts) and reference counts (AddRef, Release, ComObjectsAlive), so that
+// a worker can free the lists and drop the references it was handed. A
+// Release that drops the last reference runs the destructor on its thread:
+// destructors touch only their own object and the allocator.
+// Threads the layer starts for itself, today only the printer query, get
+// their inputs copied and hand back plain data that the host's thread picks
+// up: they call nothing above, make no item ID list and touch no tree node
+// and no widget. Later workers (stat calls during a listing, change
+// watchers) follow the same rule.
 #pragma once
 
 #include "shellapi/interfaces.h"

@@ -88,6 +88,8 @@ class ShellMalloc final : public IMalloc {
   }
 
  private:
+  // Any thread may allocate and free (see the threading rule in
+  // shellapi/shell.h), so the table is locked.
   std::mutex mutex_;
   shellns::BlockTable blocks_;
   std::size_t bytes_ = 0;

@@ -1,12 +1,10 @@
 #include "desktop/drive_map.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 #include "fs/fs_names.h"
@@ -60,18 +58,18 @@ DriveMap LoadDriveMap() {
   return DefaultDriveMap(ParseMountInfo(ReadFile("/proc/self/mountinfo")));
 }
 
-std::mutex map_mutex;
+// Shared, so that a caller's map outlives a reload.
 std::shared_ptr<const DriveMap> current_map;
-// The current map's letters, bit 0 for A, with kLoaded: read without the
-// lock by HasDrive, which is asked once per listed item.
+// The current map's letters, bit 0 for A, with kLoaded: HasDrive, asked once
+// per listed item, reads one word.
 constexpr std::uint32_t kLoaded = 1u << 31;
-std::atomic<std::uint32_t> current_letters{0};
+std::uint32_t current_letters = 0;
 
-void SetMapLocked(DriveMap map) {
+void SetMap(DriveMap map) {
   current_map = std::make_shared<const DriveMap>(std::move(map));
   std::uint32_t letters = kLoaded;
   for (const Drive& d : *current_map) letters |= 1u << (d.letter - 'A');
-  current_letters.store(letters, std::memory_order_release);
+  current_letters = letters;
 }
 
 }  // namespace
@@ -135,22 +133,15 @@ DriveMap DefaultDriveMap(const std::vector<MountEntry>& mounts) {
 }
 
 std::shared_ptr<const DriveMap> Drives() {
-  std::lock_guard lock(map_mutex);
-  if (!current_map) SetMapLocked(LoadDriveMap());
+  if (!current_map) SetMap(LoadDriveMap());
   return current_map;
 }
 
-void ReloadDriveMap() {
-  std::lock_guard lock(map_mutex);
-  SetMapLocked(LoadDriveMap());
-}
+void ReloadDriveMap() { SetMap(LoadDriveMap()); }
 
 bool HasDrive(char letter) {
-  std::uint32_t letters = current_letters.load(std::memory_order_acquire);
-  if (letters == 0) {
-    Drives();  // read on first use
-    letters = current_letters.load(std::memory_order_acquire);
-  }
+  if (current_letters == 0) Drives();  // read on first use
+  const std::uint32_t letters = current_letters;
   const char upper = UpperLetter(letter);
   return upper != '\0' && (letters & (1u << (upper - 'A'))) != 0;
 }

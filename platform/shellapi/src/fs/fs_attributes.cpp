@@ -20,10 +20,9 @@ HRESULT FsFolder::GetAttributesOf(UINT cidl, LPCITEMIDLIST* apidl, SFGAOF* rgfIn
 
 HRESULT FsFolder::AttributesOf(LPCITEMIDLIST item, SFGAOF asked, SFGAOF* out) {
   const std::string_view name = FsItemName(item);
-  std::lock_guard lock(mutex_);
-  Record* record = StatedLocked(name, (asked & SFGAO_VALIDATE) != 0);
+  Record* record = Stated(name, (asked & SFGAO_VALIDATE) != 0);
   if (record == nullptr) return HResultFromErrno(errno);
-  const FsFolderContext* context = ContextLocked();
+  const FsFolderContext* context = Context();
   if (context == nullptr) return HResultFromErrno(errno);
   const FsFolderContext& ctx = *context;
   const FsEntry& e = record->entry;

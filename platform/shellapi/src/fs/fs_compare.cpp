@@ -33,12 +33,11 @@ HRESULT FsFolder::CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST p
   if (order == 0 && ((column == kSizeColumn && !folder1) || column == kDateColumn)) {
     // Entries that are gone sort as empty and old.
     const auto value = [&](std::string_view name) {
-      const Record* r = StatedLocked(name, false);
+      const Record* r = Stated(name, false);
       if (r == nullptr) return std::pair<std::int64_t, std::int64_t>(-1, 0);
       if (column == kSizeColumn) return std::pair<std::int64_t, std::int64_t>(r->entry.size, 0);
       return std::pair<std::int64_t, std::int64_t>(r->entry.mtime.tv_sec, r->entry.mtime.tv_nsec);
     };
-    std::lock_guard lock(mutex_);
     order = Order(value(name1), value(name2));
   } else if (order == 0 && column == kTypeColumn && !folder1) {
     order = TypeNameForFile(name1).compare(TypeNameForFile(name2));

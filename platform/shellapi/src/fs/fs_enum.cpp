@@ -112,7 +112,6 @@ class FsEnum final : public ComObject<IEnumIDList> {
     const bool want_files = (flags_ & SHCONTF_NONFOLDERS) != 0;
     const bool want_hidden = (flags_ & SHCONTF_INCLUDEHIDDEN) != 0;
     std::string& names = *names_;
-    std::lock_guard lock(folder_->mutex_);  // the listing shares the names
     while (pending_.size() < limit) {
       errno = 0;
       const dirent64* e = dir_.Next();
@@ -167,10 +166,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
   // Everything after the first entry, read whole and in order.
   void ReadRest() {
     Read(SIZE_MAX);
-    {
-      std::lock_guard lock(folder_->mutex_);
-      names_->shrink_to_fit();  // the folder keeps them until its next listing
-    }
+    names_->shrink_to_fit();  // the folder keeps them until its next listing
     folder_->ReserveListing(*listing_, pending_.size());
     // Keys as plain numbers order every pair they can tell. A key that stops
     // short cannot tell the names that share its start: those lie together

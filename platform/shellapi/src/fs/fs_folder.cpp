@@ -78,10 +78,8 @@ HRESULT FsFolder::GetUIObjectOf(HWND, UINT, LPCITEMIDLIST*, REFIID, UINT*, void*
 
 const char* FsFolder::IconName(LPCITEMIDLIST child, bool open) {
   if (IsSingleItem(child) && KindOf(child) != kFsFolderItem) {
-    std::lock_guard lock(mutex_);
     // Links are stated while listing, so a broken one is known without a look.
-    if (const Record* r = FindLocked(FsItemName(child));
-        r != nullptr && r->stated && r->entry.broken) {
+    if (const Record* r = Find(FsItemName(child)); r != nullptr && r->stated && r->entry.broken) {
       return kBrokenLinkIcon;
     }
   }

@@ -7,7 +7,6 @@
 #include <dirent.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,8 +61,7 @@ class FsFolder final : public NamespaceFolder {
     };
     std::uint32_t number = 0;
     SHCONTF flags = 0;
-    // The enumerator's names as it read them; it only appends, holding the
-    // folder's mutex.
+    // The enumerator's names as it read them; it only appends.
     std::shared_ptr<const std::string> names;
     std::vector<Entry> entries;
     std::size_t indexed = 0;  // entries already in the map
@@ -92,30 +90,28 @@ class FsFolder final : public NamespaceFolder {
   void CompleteListing(Listing& listing);
   void EndListing(Listing& listing);  // the enumerator is going
 
-  // The rest holds mutex_. The pointers stay valid while it is held and no
-  // other of these is called.
-  Record* FindLocked(std::string_view name);
+  // The pointers these hand out stay valid until another of them is called.
+  Record* Find(std::string_view name);
   // The entry's record with its stat done, checked to exist when validate;
   // nullptr with errno set when the entry is gone or cannot be read.
-  Record* StatedLocked(std::string_view name, bool validate);
-  void ForgetLocked(std::string_view name);
-  void IndexLocked();
+  Record* Stated(std::string_view name, bool validate);
+  void Forget(std::string_view name);
+  void Index();
   // Before a new listing: maps what the latest one found, unless it was whole.
-  void RetireListingLocked();
+  void RetireListing();
   static bool LookedFor(const Listing& listing, const Record& record);
-  bool IsHiddenLocked(std::string_view name);
-  const FsFolderContext* ContextLocked();
+  bool IsHidden(std::string_view name);
+  const FsFolderContext* Context();
   // Runs an *at call on the entry: through the listing's open folder while
   // there is one, else by its full path.
   template <class F>
-  int AtEntryLocked(std::string_view name, F&& call);
+  int AtEntry(std::string_view name, F&& call);
 
   // The attributes of one item of this folder, of those asked for.
   HRESULT AttributesOf(LPCITEMIDLIST item, SFGAOF asked, SFGAOF* out);
 
   const std::string host_path_;
   const std::string windows_path_;
-  std::mutex mutex_;
   RecordMap records_;
   std::shared_ptr<Listing> listing_;  // the latest
   std::uint32_t listings_ = 0;

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <unordered_map>
 
 namespace shellns {
@@ -29,7 +28,6 @@ constexpr std::size_t kMaxTypeKeys = 4096;
 class TypeCache {
  public:
   KeptIcon Icon(std::string_view name) {
-    std::lock_guard lock(mutex_);
     TypeInfo& info = Find(name);
     if (info.icon.name == nullptr) {
       gchar* type = Guess(name);
@@ -41,7 +39,6 @@ class TypeCache {
     return info.icon;
   }
   std::string Description(std::string_view name) {
-    std::lock_guard lock(mutex_);
     TypeInfo& info = Find(name);
     if (info.description.empty()) {
       gchar* type = Guess(name);
@@ -71,7 +68,6 @@ class TypeCache {
     return map_.emplace(std::string(key), TypeInfo{}).first->second;
   }
 
-  std::mutex mutex_;
   std::unordered_map<std::string, TypeInfo, KeyHash, std::equal_to<>> map_;
 };
 
@@ -80,9 +76,9 @@ TypeCache& Cache() {
   return *cache;
 }
 
-// The icons of the types this thread asked for last, one per slot: a listing
-// asks once per file, mostly for a few types, and so seldom needs the
-// cache's lock or its hash. Icons never change, so a slot cannot go stale.
+// The icons of the types asked for last, one per slot: a listing asks once
+// per file, mostly for a few types, and so seldom needs the cache's hash. Icons never change, so a
+// slot cannot go stale.
 class RecentIcons {
  public:
   const KeptIcon* Find(std::string_view key) const {
@@ -118,7 +114,7 @@ class RecentIcons {
   Slot slots_[kSlots] = {};
 };
 
-constinit thread_local RecentIcons recent_icons;
+constinit RecentIcons recent_icons;
 
 }  // namespace
 

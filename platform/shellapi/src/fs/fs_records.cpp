@@ -15,8 +15,7 @@ namespace shellns {
 std::shared_ptr<FsFolder::Listing> FsFolder::BeginListing(
     SHCONTF flags, int dir_fd, std::shared_ptr<const NameSet> hidden_list,
     std::shared_ptr<const std::string> names) {
-  std::lock_guard lock(mutex_);
-  RetireListingLocked();
+  RetireListing();
   auto listing = std::make_shared<Listing>();
   listing->number = ++listings_;
   listing->flags = flags;
@@ -29,44 +28,36 @@ std::shared_ptr<FsFolder::Listing> FsFolder::BeginListing(
 }
 
 void FsFolder::ReserveListing(Listing& listing, std::size_t entries) {
-  std::lock_guard lock(mutex_);
   if (&listing == listing_.get()) listing.entries.reserve(entries);
 }
 
 void FsFolder::AddToListing(Listing& listing, std::uint32_t offset, std::uint32_t length,
                             const Record& record) {
-  std::lock_guard lock(mutex_);
   if (&listing != listing_.get()) return;  // a newer listing took over
   listing.entries.push_back({offset, length, record});
 }
 
-void FsFolder::CompleteListing(Listing& listing) {
-  std::lock_guard lock(mutex_);
-  listing.complete = true;
-}
+void FsFolder::CompleteListing(Listing& listing) { listing.complete = true; }
 
-void FsFolder::EndListing(Listing& listing) {
-  std::lock_guard lock(mutex_);
-  listing.dir_fd = -1;
-}
+void FsFolder::EndListing(Listing& listing) { listing.dir_fd = -1; }
 
-FsFolder::Record* FsFolder::FindLocked(std::string_view name) {
+FsFolder::Record* FsFolder::Find(std::string_view name) {
   if (listing_ && listing_->indexed < listing_->entries.size()) {
     Listing::Entry& newest = listing_->entries.back();
     if (std::string_view(*listing_->names).substr(newest.offset, newest.length) == name) {
       return &newest.record;
     }
   }
-  IndexLocked();
+  Index();
   auto it = records_.find(name);
   return it == records_.end() ? nullptr : &it->second;
 }
 
-void FsFolder::RetireListingLocked() {
+void FsFolder::RetireListing() {
   if (!listing_) return;
   Listing& l = *listing_;
   if (!l.complete || l.pruned) {
-    IndexLocked();  // what the previous listing found so far
+    Index();  // what the previous listing found so far
     return;
   }
   // A whole listing spoke for every entry of the kinds it looked for, and the
@@ -86,7 +77,7 @@ bool FsFolder::LookedFor(const Listing& l, const Record& r) {
          (!r.hidden || (l.flags & SHCONTF_INCLUDEHIDDEN) != 0);
 }
 
-void FsFolder::IndexLocked() {
+void FsFolder::Index() {
   if (!listing_) return;
   Listing& l = *listing_;
   const std::string_view names = l.names ? std::string_view(*l.names) : std::string_view();
@@ -106,13 +97,13 @@ void FsFolder::IndexLocked() {
   l.indexed = 0;
 }
 
-void FsFolder::ForgetLocked(std::string_view name) {
-  IndexLocked();
+void FsFolder::Forget(std::string_view name) {
+  Index();
   if (auto it = records_.find(name); it != records_.end()) records_.erase(it);
 }
 
 template <class F>
-int FsFolder::AtEntryLocked(std::string_view name, F&& call) {
+int FsFolder::AtEntry(std::string_view name, F&& call) {
   if (listing_ && listing_->dir_fd >= 0 && name.size() <= NAME_MAX) {
     char z[NAME_MAX + 1];
     std::memcpy(z, name.data(), name.size());
@@ -123,10 +114,10 @@ int FsFolder::AtEntryLocked(std::string_view name, F&& call) {
   return call(AT_FDCWD, path.c_str());
 }
 
-FsFolder::Record* FsFolder::StatedLocked(std::string_view name, bool validate) {
-  Record* r = FindLocked(name);
+FsFolder::Record* FsFolder::Stated(std::string_view name, bool validate) {
+  Record* r = Find(name);
   if (r != nullptr && r->stated) {
-    if (!validate || AtEntryLocked(name, [](int fd, const char* z) {
+    if (!validate || AtEntry(name, [](int fd, const char* z) {
                        return faccessat(fd, z, F_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW);
                      }) == 0) {
       return r;
@@ -134,12 +125,12 @@ FsFolder::Record* FsFolder::StatedLocked(std::string_view name, bool validate) {
   } else {
     // The one stat of the entry; it shows the entry exists as well.
     FsEntry entry;
-    if (AtEntryLocked(name, [&](int fd, const char* z) {
+    if (AtEntry(name, [&](int fd, const char* z) {
           return StatEntry(fd, z, DT_UNKNOWN, &entry) ? 0 : -1;
         }) == 0) {
       if (r == nullptr) {
         Record fresh;
-        fresh.hidden = IsHiddenLocked(name);
+        fresh.hidden = IsHidden(name);
         r = &records_.insert_or_assign(std::string(name), fresh).first->second;
       }
       r->entry = entry;
@@ -149,12 +140,12 @@ FsFolder::Record* FsFolder::StatedLocked(std::string_view name, bool validate) {
     }
   }
   const int err = errno;
-  if (err == ENOENT) ForgetLocked(name);
+  if (err == ENOENT) Forget(name);
   errno = err;
   return nullptr;
 }
 
-bool FsFolder::IsHiddenLocked(std::string_view name) {
+bool FsFolder::IsHidden(std::string_view name) {
   if (IsDotName(name)) return true;
   if (!hidden_list_) {
     UniqueFd fd = OpenSelf();
@@ -163,7 +154,7 @@ bool FsFolder::IsHiddenLocked(std::string_view name) {
   return !hidden_list_->empty() && hidden_list_->count(name) != 0;
 }
 
-const FsFolderContext* FsFolder::ContextLocked() {
+const FsFolderContext* FsFolder::Context() {
   if (!context_) {
     auto context = std::make_shared<FsFolderContext>();
     if (listing_ && listing_->dir_fd >= 0) {

@@ -71,14 +71,11 @@ HRESULT FsFolder::SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName, SHGD
       err != 0) {
     return HResultFromErrno(err);
   }
-  {
-    std::lock_guard lock(mutex_);
-    if (const Record* known = FindLocked(old_name)) {
-      Record record = *known;
-      ForgetLocked(old_name);
-      record.hidden = IsHiddenLocked(*new_name);
-      records_.insert_or_assign(*new_name, record);
-    }
+  if (const Record* known = Find(old_name)) {
+    Record record = *known;
+    Forget(old_name);
+    record.hidden = IsHidden(*new_name);
+    records_.insert_or_assign(*new_name, record);
   }
   if (ppidlOut == nullptr) return S_OK;
   *ppidlOut = MakeFsItem(*new_name, KindOf(pidl) == kFsFolderItem);

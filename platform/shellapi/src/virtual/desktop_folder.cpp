@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 
 #include "com/utf_conversions.h"
 #include "desktop/drive_map.h"
@@ -51,16 +50,17 @@ class DesktopFolder final : public VirtualFolder {
   // The desktop directory's folder; null when it lies outside every drive.
   // Found on first use: most calls (icons, paths) go through Computer.
   ComPtr<NamespaceFolder> Directory() {
-    std::call_once(directory_found_, [this] {
+    if (!directory_found_) {
+      directory_found_ = true;
       std::string host = XdgUserDir("DESKTOP");
       if (auto windows = HostToWindowsPath(*Drives(), host)) {
         directory_ = CreateFsFolder(std::move(host), std::move(*windows));
       }
-    });
+    }
     return directory_;
   }
 
-  std::once_flag directory_found_;
+  bool directory_found_ = false;
   ComPtr<NamespaceFolder> directory_;
 };
 

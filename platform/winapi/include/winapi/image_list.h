@@ -1,6 +1,7 @@
 // Image lists: icons by freedesktop icon name, and a fixed row of overlay
 // emblems. Lists live as long as the process; an icon's index and its
-// name's address stay valid as long as the list does.
+// name's address stay valid as long as the list does. Not locked: lists are
+// used on the thread that runs the windows.
 #pragma once
 
 #include <span>

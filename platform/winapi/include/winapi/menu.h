@@ -1,5 +1,6 @@
 // Menus as data: shell context menus fill them, the window system shows them
-// (TrackPopupMenu lives with the widget back ends).
+// (TrackPopupMenu lives with the widget back ends). Not locked: menus are
+// made and used on the thread that runs the windows.
 #pragma once
 
 #include <string>

@@ -54,5 +54,6 @@ class ComObject : public I {
   virtual ~ComObject() { winapi_detail::CountComObject(-1); }
 
  private:
+  // Atomic: a reference may be dropped on any thread.
   std::atomic<ULONG> refs_{1};
 };

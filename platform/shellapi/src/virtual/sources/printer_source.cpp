@@ -55,6 +55,8 @@ std::vector<PrinterEntry> QueryServer(Clock::time_point deadline) {
 // more than one request, so its own timeouts cannot keep the budget. The
 // query runs on a thread of its own; when the budget is spent the listing
 // goes on without it, and the thread ends on its own deadline soon after.
+// The thread touches only libcups and its own copy of the answer, which
+// the promise hands over.
 std::vector<PrinterEntry> ReadPrinters() {
   const Clock::time_point deadline = Clock::now() + kPrinterServerBudget;
   auto answer = std::make_shared<std::promise<std::vector<PrinterEntry>>>();
