@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "com/source_file.h"
 #include "fs/fs_names.h"
 
 namespace shellns {
@@ -41,13 +40,6 @@ bool IsRemovableRoot(std::string_view root) {
          (IsBelow(root, "/run/media") && root != "/run/media");
 }
 
-std::string ReadFile(const char* path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 DriveMap LoadDriveMap() {
   const char* setting = std::getenv(kSettingName);
   if (setting != nullptr && *setting != '\0') {
@@ -55,7 +47,7 @@ DriveMap LoadDriveMap() {
     if (auto map = ParseDriveSetting(setting, &error)) return *map;
     std::fprintf(stderr, "%s ignored: %s\n", kSettingName, error.c_str());
   }
-  return DefaultDriveMap(ParseMountInfo(ReadFile("/proc/self/mountinfo")));
+  return DefaultDriveMap(ParseMountInfo(ReadSourceFile("/proc/self/mountinfo").value_or("")));
 }
 
 // Shared, so that a caller's map outlives a reload.

@@ -5,7 +5,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
+#include <string_view>
+
+#include "com/source_file.h"
+#include "com/text_lines.h"
 
 namespace shellns {
 namespace {
@@ -55,10 +59,11 @@ std::string XdgConfigHome() { return BaseDir("XDG_CONFIG_HOME", "/.config"); }
 std::string XdgDataHome() { return BaseDir("XDG_DATA_HOME", "/.local/share"); }
 
 std::string XdgUserDir(std::string_view key) {
-  std::ifstream in(XdgConfigHome() + "/user-dirs.dirs");
+  const std::optional<std::string> text = ReadSourceFile(XdgConfigHome() + "/user-dirs.dirs");
   const std::string prefix = "XDG_" + std::string(key) + "_DIR=";
   std::string found;
-  for (std::string line; std::getline(in, line);) {
+  for (std::string_view rest = text ? *text : std::string_view(); !rest.empty();) {
+    const std::string_view line = TakeLine(&rest);
     if (line.rfind(prefix, 0) != 0) continue;
     std::string value = ParseValue(std::string_view(line).substr(prefix.size()));
     if (!value.empty()) found = std::move(value);

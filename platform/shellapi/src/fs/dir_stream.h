@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "fs/unique_fd.h"
+#include "com/unique_fd.h"
 
 namespace shellns {
 

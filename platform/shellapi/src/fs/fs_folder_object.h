@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fs/fs_entry.h"
-#include "fs/unique_fd.h"
+#include "com/unique_fd.h"
 #include "items/folder_base.h"
 #include "winapi/com_ptr.h"
 

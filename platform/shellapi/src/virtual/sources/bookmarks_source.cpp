@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <sys/stat.h>
 
+#include "com/source_file.h"
 #include "com/text_lines.h"
 #include "desktop/xdg_dirs.h"
 
@@ -51,10 +52,9 @@ std::string BookmarksFilePath() { return XdgConfigHome() + "/gtk-3.0/bookmarks";
 
 std::vector<Bookmark> ReadFavorites(const std::string& bookmarks_file) {
   std::vector<Bookmark> favorites;
-  g_autofree char* text = nullptr;
-  gsize length = 0;
-  if (!g_file_get_contents(bookmarks_file.c_str(), &text, &length, nullptr)) return favorites;
-  for (Bookmark& bookmark : ParseBookmarks(std::string_view(text, length))) {
+  const std::optional<std::string> text = ReadSourceFile(bookmarks_file);
+  if (!text) return favorites;
+  for (Bookmark& bookmark : ParseBookmarks(*text)) {
     struct stat st;
     if (stat(bookmark.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       favorites.push_back(std::move(bookmark));

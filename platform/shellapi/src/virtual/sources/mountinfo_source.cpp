@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "com/source_file.h"
 #include "desktop/mount_table.h"
 #include "fs/dir_stream.h"
 #include "virtual/sources/xdg_system_dirs.h"
@@ -55,11 +56,10 @@ std::string GvfsDir() {
 std::vector<NetworkShare> ReadNetworkShares(const std::string& mountinfo_path,
                                             const std::string& gvfs_dir) {
   std::vector<NetworkShare> shares;
-  g_autofree char* text = nullptr;
-  gsize length = 0;
-  if (!g_file_get_contents(mountinfo_path.c_str(), &text, &length, nullptr)) return shares;
+  const std::optional<std::string> text = ReadSourceFile(mountinfo_path);
+  if (!text) return shares;
   bool gvfs_mounted = false;
-  for (MountEntry& mount : ParseMountInfo(std::string_view(text, length))) {
+  for (MountEntry& mount : ParseMountInfo(*text)) {
     if (!gvfs_dir.empty() && mount.mount_point == gvfs_dir) {
       gvfs_mounted = mount.fs_type == kGvfsType;
       continue;

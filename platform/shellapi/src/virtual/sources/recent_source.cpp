@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "com/source_file.h"
 #include "desktop/xdg_dirs.h"
 
 namespace shellns {
@@ -33,7 +34,10 @@ std::string RecentFilePath() { return XdgDataHome() + "/recently-used.xbel"; }
 std::vector<RecentEntry> ReadRecent(const std::string& xbel_path) {
   std::vector<RecentEntry> entries;
   g_autoptr(GBookmarkFile) bookmarks = g_bookmark_file_new();
-  if (!g_bookmark_file_load_from_file(bookmarks, xbel_path.c_str(), nullptr)) return entries;
+  const std::optional<std::string> text = ReadSourceFile(xbel_path);
+  if (!text || !g_bookmark_file_load_from_data(bookmarks, text->data(), text->size(), nullptr)) {
+    return entries;
+  }
   gsize count = 0;
   g_auto(GStrv) uris = g_bookmark_file_get_uris(bookmarks, &count);
   for (gsize i = 0; i < count; ++i) {

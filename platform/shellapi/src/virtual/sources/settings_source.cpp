@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "com/source_file.h"
 #include "desktop/xdg_dirs.h"
 #include "fs/dir_stream.h"
 #include "virtual/sources/xdg_system_dirs.h"
@@ -62,7 +63,11 @@ bool HasSettingsCategory(GKeyFile* entry) {
 // False for an entry that is not to be shown or cannot be read.
 bool ReadEntry(const std::string& id, const std::string& file, SettingsEntry* out) {
   g_autoptr(GKeyFile) entry = g_key_file_new();
-  if (!g_key_file_load_from_file(entry, file.c_str(), G_KEY_FILE_NONE, nullptr)) return false;
+  const std::optional<std::string> text = ReadSourceFile(file);
+  if (!text ||
+      !g_key_file_load_from_data(entry, text->data(), text->size(), G_KEY_FILE_NONE, nullptr)) {
+    return false;
+  }
   if (!g_key_file_has_group(entry, kEntryGroup)) return false;
   if (Flag(entry, "Hidden") || Flag(entry, "NoDisplay") || !HasSettingsCategory(entry)) {
     return false;

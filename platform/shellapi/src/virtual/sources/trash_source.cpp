@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "com/source_file.h"
 #include "desktop/xdg_dirs.h"
 #include "fs/dir_stream.h"
 
@@ -32,7 +33,11 @@ std::int64_t ParseDeletionDate(const char* text) {
 // that holds the Trash.
 bool ReadInfo(const std::string& info_path, const std::string& top_dir, TrashEntry* entry) {
   g_autoptr(GKeyFile) info = g_key_file_new();
-  if (!g_key_file_load_from_file(info, info_path.c_str(), G_KEY_FILE_NONE, nullptr)) return false;
+  const std::optional<std::string> text = ReadSourceFile(info_path);
+  if (!text ||
+      !g_key_file_load_from_data(info, text->data(), text->size(), G_KEY_FILE_NONE, nullptr)) {
+    return false;
+  }
   g_autofree char* escaped = g_key_file_get_value(info, kInfoGroup, "Path", nullptr);
   if (escaped == nullptr || escaped[0] == '\0') return false;
   g_autofree char* path = g_uri_unescape_string(escaped, nullptr);
