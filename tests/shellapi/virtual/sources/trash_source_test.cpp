@@ -25,7 +25,8 @@ TEST_F(TrashSourceTest, ListsFilesAndFoldersWithTheirInfo) {
         "DeletionDate=2024-03-05T10:20:30\n");
   MakeDirAt(trash_ + "/files/photos.2");
   WriteFile(trash_ + "/files/photos.2/a.jpg", "x");
-  Trash("photos.2", "[Trash Info]\nPath=Pictures/photos\nDeletionDate=2024-03-06T00:00:00\n");
+  Trash("photos.2",
+        "[Trash Info]\nPath=/home/me/Pictures/photos\nDeletionDate=2024-03-06T00:00:00\n");
 
   ASSERT_EQ(shellns::HomeTrashDir(), trash_);
   auto entries = shellns::ReadTrash(shellns::HomeTrashDir());
@@ -33,8 +34,7 @@ TEST_F(TrashSourceTest, ListsFilesAndFoldersWithTheirInfo) {
   EXPECT_EQ(entries[0].file_name, "photos.2");
   EXPECT_TRUE(entries[0].is_folder);
   EXPECT_EQ(entries[0].size, 0u);
-  // A relative path is from the folder that holds the Trash.
-  EXPECT_EQ(entries[0].original_path, DataHome() + "/Pictures/photos");
+  EXPECT_EQ(entries[0].original_path, "/home/me/Pictures/photos");
   EXPECT_EQ(entries[1].file_name, "report.txt");
   EXPECT_FALSE(entries[1].is_folder);
   EXPECT_EQ(entries[1].size, 5u);
@@ -52,6 +52,9 @@ TEST_F(TrashSourceTest, SkipsEntriesWhoseInfoIsBadOrMissing) {
       {"no-path", "[Trash Info]\nDeletionDate=2024-03-05T10:20:30\n"},
       {"empty-path", "[Trash Info]\nPath=\n"},
       {"nul-in-path", "[Trash Info]\nPath=/a%00b\n"},
+      // The home Trash keeps absolute paths only.
+      {"relative-path", "[Trash Info]\nPath=Pictures/photos\n"},
+      {"escaped-relative", "[Trash Info]\nPath=%2E%2E/x\n"},
       {"binary", "\xFF\xFE\x00\x01"},
   };
   for (const Case& c : cases) {
@@ -64,6 +67,9 @@ TEST_F(TrashSourceTest, SkipsEntriesWhoseInfoIsBadOrMissing) {
   WriteFile(trash_ + "/files/good", "x");
   Trash("good", "[Trash Info]\nPath=/tmp/good\n");
   WriteFile(trash_ + "/info/stray.txt", "[Trash Info]\nPath=/stray\n");
+  // Info files that would name files/ itself or its parent: a Restore or
+  // a Delete of such an entry would act on the Trash.
+  for (const char* name : {"", ".", ".."}) Trash(name, "[Trash Info]\nPath=/tmp/x\n");
 
   auto entries = shellns::ReadTrash(trash_);
   ASSERT_EQ(entries.size(), 1u);

@@ -29,9 +29,8 @@ std::int64_t ParseDeletionDate(const char* text) {
   return seconds;
 }
 
-// The original location: URI-escaped, absolute or relative to the folder
-// that holds the Trash.
-bool ReadInfo(const std::string& info_path, const std::string& top_dir, TrashEntry* entry) {
+// The original location: URI-escaped and, in the home Trash, absolute.
+bool ReadInfo(const std::string& info_path, TrashEntry* entry) {
   g_autoptr(GKeyFile) info = g_key_file_new();
   const std::optional<std::string> text = ReadSourceFile(info_path);
   if (!text ||
@@ -41,8 +40,8 @@ bool ReadInfo(const std::string& info_path, const std::string& top_dir, TrashEnt
   g_autofree char* escaped = g_key_file_get_value(info, kInfoGroup, "Path", nullptr);
   if (escaped == nullptr || escaped[0] == '\0') return false;
   g_autofree char* path = g_uri_unescape_string(escaped, nullptr);
-  if (path == nullptr || path[0] == '\0') return false;
-  entry->original_path = (path[0] == '/') ? path : top_dir + "/" + path;
+  if (path == nullptr || path[0] != '/') return false;
+  entry->original_path = path;
   g_autofree char* date = g_key_file_get_value(info, kInfoGroup, "DeletionDate", nullptr);
   entry->deletion_time = ParseDeletionDate(date);
   return true;
@@ -57,7 +56,6 @@ std::vector<TrashEntry> ReadTrash(const std::string& trash_dir) {
   const std::string info_dir = trash_dir + "/info";
   DirPtr dir(opendir(info_dir.c_str()));
   if (!dir) return entries;
-  const std::string top_dir = trash_dir.substr(0, trash_dir.find_last_of('/'));
   while (const dirent* d = readdir(dir.get())) {
     const std::string info_name = d->d_name;
     if (info_name.size() <= kInfoSuffixLength ||
@@ -67,9 +65,12 @@ std::vector<TrashEntry> ReadTrash(const std::string& trash_dir) {
     }
     TrashEntry entry{};
     entry.file_name = info_name.substr(0, info_name.size() - kInfoSuffixLength);
+    // "..trashinfo" would list files/. and "...trashinfo" files/..: the
+    // Trash itself and its parent.
+    if (entry.file_name == "." || entry.file_name == "..") continue;
     struct stat st;
     if (lstat((trash_dir + "/files/" + entry.file_name).c_str(), &st) != 0) continue;
-    if (!ReadInfo(info_dir + "/" + info_name, top_dir, &entry)) continue;
+    if (!ReadInfo(info_dir + "/" + info_name, &entry)) continue;
     entry.is_folder = S_ISDIR(st.st_mode);
     entry.size = entry.is_folder ? 0 : static_cast<std::uint64_t>(st.st_size);
     entries.push_back(std::move(entry));

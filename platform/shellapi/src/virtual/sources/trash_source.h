@@ -19,8 +19,9 @@ struct TrashEntry {
 // $XDG_DATA_HOME/Trash.
 std::string HomeTrashDir();
 
-// Entries without a readable info file, or whose info file has no usable
-// Path, are left out; a missing Trash is empty.
+// Entries without a readable info file, whose info file has no absolute
+// Path, or whose name is "", "." or ".." are left out; a missing Trash is
+// empty.
 std::vector<TrashEntry> ReadTrash(const std::string& trash_dir);
 
 }  // namespace shellns
