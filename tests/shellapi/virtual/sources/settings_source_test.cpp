@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "fixtures/xdg_home_fixture.h"
 
 namespace {
@@ -48,6 +50,22 @@ TEST_F(SettingsSourceTest, EarlierDirectoriesWinAndHiddenOnesAreLeftOut) {
   EXPECT_EQ(entries[1].icon, "");
   EXPECT_EQ(entries[2].id, "network.desktop");
   EXPECT_EQ(entries[2].name, "Local network");
+}
+
+// Links back up would walk the same folders again under ever longer ids.
+TEST_F(SettingsSourceTest, EachFolderIsWalkedOnceWhateverLinksLeadBackToIt) {
+  WriteFile(system_ + "/display.desktop", Entry("Name=Display\nCategories=Settings;\n"));
+  WriteFile(system_ + "/kde/power.desktop", Entry("Name=Power\nCategories=Settings;\n"));
+  std::filesystem::create_directory_symlink(".", system_ + "/selfloop");
+  std::filesystem::create_directory_symlink("..", system_ + "/kde/up");
+  std::filesystem::create_directory_symlink(system_, user_ + "/system");
+  auto entries = shellns::ReadSettingsEntries({system_});
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].id, "display.desktop");
+  EXPECT_EQ(entries[1].id, "kde-power.desktop");
+  // The user's folder links to the system one: its entries come once, by
+  // the ids of the first walk.
+  EXPECT_EQ(shellns::ReadSettingsEntries({system_, user_}).size(), 2u);
 }
 
 TEST_F(SettingsSourceTest, NoDirectoriesGiveNothing) {

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <set>
+#include <utility>
 
 #include "com/source_file.h"
 #include "desktop/xdg_dirs.h"
@@ -18,7 +20,7 @@ constexpr char kEntryGroup[] = "Desktop Entry";
 constexpr char kSettingsCategory[] = "Settings";
 constexpr char kDesktopSuffix[] = ".desktop";
 constexpr std::size_t kDesktopSuffixLength = sizeof(kDesktopSuffix) - 1;
-// Sub-folders deeper than this are not entered; it also ends link loops.
+// Sub-folders deeper than this are not entered.
 constexpr int kMaxDepth = 8;
 
 bool EndsWithDesktop(const std::string& name) {
@@ -27,11 +29,19 @@ bool EndsWithDesktop(const std::string& name) {
              0;
 }
 
+// Folders already walked, by device and inode: a link back up ("loop -> .")
+// or a second link to one folder is entered once.
+using Walked = std::set<std::pair<dev_t, ino_t>>;
+
 // Ids of sub-folder entries join the folder names with '-'.
-void CollectFiles(const std::string& dir, const std::string& id_prefix, int depth,
+void CollectFiles(const std::string& dir, const std::string& id_prefix, int depth, Walked* walked,
                   std::map<std::string, std::string>* files) {
   DirPtr handle(opendir(dir.c_str()));
   if (!handle) return;
+  struct stat self;
+  if (fstat(dirfd(handle.get()), &self) != 0 || !walked->emplace(self.st_dev, self.st_ino).second) {
+    return;
+  }
   while (const dirent* d = readdir(handle.get())) {
     const std::string name = d->d_name;
     if (IsSelfOrParent(d->d_name)) continue;
@@ -39,7 +49,7 @@ void CollectFiles(const std::string& dir, const std::string& id_prefix, int dept
     struct stat st;
     if (stat(path.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) {
-      if (depth < kMaxDepth) CollectFiles(path, id_prefix + name + "-", depth + 1, files);
+      if (depth < kMaxDepth) CollectFiles(path, id_prefix + name + "-", depth + 1, walked, files);
     } else if (S_ISREG(st.st_mode) && EndsWithDesktop(name)) {
       files->emplace(id_prefix + name, path);  // an earlier one keeps its place
     }
@@ -91,7 +101,8 @@ std::vector<std::string> ApplicationDirs() {
 
 std::vector<SettingsEntry> ReadSettingsEntries(const std::vector<std::string>& application_dirs) {
   std::map<std::string, std::string> files;  // id -> the file that wins
-  for (const std::string& dir : application_dirs) CollectFiles(dir, "", 0, &files);
+  Walked walked;
+  for (const std::string& dir : application_dirs) CollectFiles(dir, "", 0, &walked, &files);
   std::vector<SettingsEntry> entries;
   for (const auto& [id, file] : files) {
     SettingsEntry entry;
