@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <mutex>
 #include <set>
 
 #include "com/unique_fd.h"
@@ -17,9 +16,7 @@ namespace {
 
 // Each refused path is reported once: folders read their sources often.
 void SayOnce(const std::string& path, const char* why) {
-  static std::mutex mutex;
-  static std::set<std::string> said;
-  std::lock_guard lock(mutex);
+  static std::set<std::string> said;  // the host's thread only, as the whole layer
   if (said.insert(path).second) std::fprintf(stderr, "%s ignored: %s\n", path.c_str(), why);
 }
 
