@@ -34,7 +34,7 @@ void ReloadDriveMap();
 
 const Drive* FindDrive(const DriveMap& map, char letter);
 // Whether the process's map has the drive now: FindDrive(*Drives(), letter)
-// without a lock.
+// as one read of a bit mask, for the per-item hot path.
 bool HasDrive(char letter);
 // Windows paths take either slash.
 inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }

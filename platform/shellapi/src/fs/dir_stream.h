@@ -19,8 +19,8 @@ struct DirCloser {
 using DirPtr = std::unique_ptr<DIR, DirCloser>;
 
 // A folder's entries read with getdents64 into a buffer of its own. The
-// first read is small, so that a look for whether a folder holds anything
-// reads little of a big one; the reads after it are big, as readdir's.
+// first read is small, so a probe for whether a folder has entries reads
+// little of a big one; the reads after it are as big as readdir's.
 class DirReader {
  public:
   explicit DirReader(UniqueFd fd) : fd_(std::move(fd)) {}

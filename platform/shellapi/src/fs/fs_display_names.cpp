@@ -39,8 +39,8 @@ std::vector<std::string> SplitPath(const std::string& path) {
   return parts;
 }
 
-// Finds the entry a typed name stands for in dirfd: the bytes its escapes
-// spell, else (for a text that is no entry's own name) the text as it stands.
+// Finds the entry a typed name means in dirfd: the bytes its escapes decode
+// to, else (when no entry has that text as its name) the text itself.
 bool FindEntry(int dirfd, const std::string& typed, std::string* name, struct stat* st) {
   if (auto bytes = UnescapeName(typed);
       bytes && fstatat(dirfd, bytes->c_str(), st, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -69,7 +69,7 @@ HRESULT FsFolder::GetDisplayNameOf(LPCITEMIDLIST pidl, SHGDNF uFlags, STRRET* pN
   const bool parsing = (uFlags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) != 0;
   if (parsing && (uFlags & SHGDN_INFOLDER) == 0)
     return ToStrRet(parent->WindowsPathOf(name), pName);
-  // Most names go out as they stand, with no copy on the way.
+  // Most names need no escaping and go out without a copy.
   if (IsPlainName(name, parsing)) return ToStrRet(name, pName);
   return ToStrRet(EscapeName(name, parsing), pName);
 }

@@ -1,12 +1,10 @@
-// Listing: the entries are handed out in the order of the folder's name
-// column (folders first, then names in natural order), the order a tree
-// shows them in: its sort then finds them in place instead of comparing each
-// with many others. A big folder hands out its first entry before it is read
-// whole (the first of what was read, then the rest in order), so that a look
-// for whether it holds anything stays cheap. The folder's word on an entry's
-// type is taken as it stands; only links, and entries of file systems that
-// do not say, are stated here. The entry's one stat comes with the first
-// question about it.
+// Listing: entries come out in the order of the folder's name column
+// (folders first, then names in natural order), which is the order the tree
+// shows, so its sort finds them already in place. A big folder hands out its
+// first entry before it is read to the end (the first entry read, then the
+// rest in order), so a probe for whether it has entries stays cheap.
+// readdir's d_type is trusted; only links and DT_UNKNOWN entries are stated
+// here. Each entry's stat is deferred to the first question about it.
 #include <fcntl.h>
 
 #include <algorithm>
@@ -150,8 +148,8 @@ class FsEnum final : public ComObject<IEnumIDList> {
     }
   }
 
-  // Only the first entry is found at first: a look for whether the folder
-  // holds anything takes one entry and needs no sort.
+  // At first only one entry is wanted: a probe for whether the folder has
+  // entries takes one and needs no sort.
   void ReadFirst() {
     Restart();
     Read(kFirstLook);
@@ -168,9 +166,9 @@ class FsEnum final : public ComObject<IEnumIDList> {
     Read(SIZE_MAX);
     names_->shrink_to_fit();  // the folder keeps them until its next listing
     folder_->ReserveListing(*listing_, pending_.size());
-    // Keys as plain numbers order every pair they can tell. A key that stops
-    // short cannot tell the names that share its start: those lie together
-    // then, and take the full order among themselves.
+    // Sort by the packed keys as plain integers first. A key that stops
+    // short cannot order names sharing that prefix; those end up adjacent and
+    // are then sorted with the full comparison.
     const auto begin = pending_.begin() + 1, end = pending_.end();
     std::sort(begin, end, [this](const Pending& a, const Pending& b) { return KeyBefore(a, b); });
     for (auto at = begin; at != end;) {

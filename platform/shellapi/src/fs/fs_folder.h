@@ -14,9 +14,8 @@ namespace shellns {
 // ("C:\\home\\me", "C:\\" for a drive's top), used for SHGDN_FORPARSING names.
 ComPtr<NamespaceFolder> CreateFsFolder(std::string host_path, std::string windows_path);
 
-// The icon of a list below a file-system folder that has learned nothing of
-// its entries (one made for the question): the items' bytes decide, so the
-// folder need not be made.
+// The icon of a list below a file-system folder, from the items' bytes
+// alone, so no folder object is made for the question.
 KeptIcon FsListIcon(LPCITEMIDLIST items, bool open);
 
 }  // namespace shellns

@@ -39,8 +39,8 @@ class FsFolder final : public NamespaceFolder {
  private:
   friend class FsEnum;
 
-  // What the folder learned of one entry. Listing notes readdir's word; the
-  // one stat of the entry comes with the first question that needs it.
+  // What the folder knows of one entry. Listing records readdir's d_type;
+  // the entry's stat is done on the first question that needs it.
   struct Record {
     FsEntry entry;  // only is_dir until stated
     bool stated = false;
@@ -50,9 +50,9 @@ class FsFolder final : public NamespaceFolder {
   };
   using RecordMap = std::unordered_map<std::string, Record, NameHash, std::equal_to<>>;
 
-  // One run of an enumerator over the folder. Its entries join the folder's
-  // map only when a question is about another entry than the newest, which
-  // is the one the tree asks about while listing.
+  // One enumerator run over the folder. Its entries are indexed into the
+  // folder's map only when a question is about an entry other than the
+  // newest, the one the tree asks about while listing.
   struct Listing {
     struct Entry {
       std::uint32_t offset;  // of the name in names
@@ -97,7 +97,8 @@ class FsFolder final : public NamespaceFolder {
   Record* Stated(std::string_view name, bool validate);
   void Forget(std::string_view name);
   void Index();
-  // Before a new listing: maps what the latest one found, unless it was whole.
+  // Before a new listing: indexes what the latest one found, unless it was
+  // complete.
   void RetireListing();
   static bool LookedFor(const Listing& listing, const Record& record);
   bool IsHidden(std::string_view name);

@@ -77,8 +77,8 @@ TypeCache& Cache() {
 }
 
 // The icons of the types asked for last, one per slot: a listing asks once
-// per file, mostly for a few types, and so seldom needs the cache's hash. Icons never change, so a
-// slot cannot go stale.
+// per file, mostly for a few types, and so seldom needs the cache's hash.
+// Icons never change, so a slot cannot go stale.
 class RecentIcons {
  public:
   const KeptIcon* Find(std::string_view key) const {

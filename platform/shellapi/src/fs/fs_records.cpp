@@ -1,7 +1,7 @@
-// What a file-system folder learned of its entries. The tree asks about each
+// The file-system folder's cache of its entries. The tree asks about each
 // item right after the enumerator hands it out, so the newest entry of the
-// latest listing is found without a map; the map is built when a question
-// is about any other.
+// latest listing is checked first, without a hash lookup; the map is built
+// only when a question is about another entry.
 #include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
@@ -60,8 +60,8 @@ void FsFolder::RetireListing() {
     Index();  // what the previous listing found so far
     return;
   }
-  // A whole listing spoke for every entry of the kinds it looked for, and the
-  // new one will again: mapping its entries now would only be undone.
+  // A complete listing covered every entry of the kinds it asked for, and the
+  // new one will too: indexing its entries now would be wasted.
   for (auto it = records_.begin(); it != records_.end();) {
     it = LookedFor(l, it->second) ? records_.erase(it) : std::next(it);
   }
@@ -86,7 +86,7 @@ void FsFolder::Index() {
     records_.insert_or_assign(std::string(names.substr(e.offset, e.length)), e.record);
   }
   if (!l.complete || l.pruned) return;
-  // A whole listing knows which entries of the kinds it looked for are gone.
+  // A complete listing shows which entries of the kinds it asked for are gone.
   for (auto it = records_.begin(); it != records_.end();) {
     const Record& r = it->second;
     it = LookedFor(l, r) && r.listing < l.number ? records_.erase(it) : std::next(it);

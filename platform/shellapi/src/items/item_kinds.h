@@ -23,7 +23,7 @@ enum ItemKind : BYTE {
   kRecentItem = 0x43,
   kFavoritesItem = 0x44,
   kNetworkItem = 0x45,
-  // In the virtual folders; the payload names the entry for good.
+  // In the virtual folders; the payload is the entry's stable key.
   kTrashEntryItem = 0x50,     // payload: the entry's name in Trash/files
   kPrinterEntryItem = 0x51,   // payload: the destination's name, "/instance" for an instance
   kSettingsEntryItem = 0x52,  // payload: the desktop-file id

@@ -11,8 +11,8 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The next character of s at i, lower-cased; bytes that start no valid
-// sequence stand for themselves, after every character.
+// The next character of s at i, lower-cased. A byte that starts no valid
+// UTF-8 sequence is a character of its own and sorts after every valid one.
 gunichar NextFolded(std::string_view s, std::size_t& i) {
   const auto b = static_cast<unsigned char>(s[i]);
   if (b < 0x80) {

@@ -9,8 +9,8 @@ namespace shellns {
 
 ComPtr<NamespaceFolder> CreateComputerFolder();
 
-// The icon of what the folder's IconName names for the list, without making
-// the folders on the way to a file-system item.
+// What the folder's IconName answers for the list, without making the
+// folders on the way down to a file-system item.
 KeptIcon ComputerListIcon(LPCITEMIDLIST items, bool open);
 
 }  // namespace shellns

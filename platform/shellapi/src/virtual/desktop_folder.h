@@ -10,8 +10,8 @@ namespace shellns {
 
 ComPtr<NamespaceFolder> CreateDesktopFolder();
 
-// The icon of what the desktop's IconName names for an absolute list,
-// without making the folders on the way to an item below Computer.
+// What the desktop's IconName answers for an absolute list, without making
+// the folders on the way down to an item below Computer.
 KeptIcon DesktopListIcon(LPCITEMIDLIST pidl, bool open);
 
 }  // namespace shellns

@@ -1,7 +1,7 @@
 // The base of the folders over the desktop's sources (Trash, printers,
 // settings panels, recent files, bookmarks, network mounts). An item is one
-// entry of the source: the folder's kind byte, then a key that names the
-// entry for good (a path, a file name, a printer's name), so an item keeps
+// entry of the source: the folder's kind byte, then a stable key for the
+// entry (a path, a file name, a printer's name), so an item keeps
 // its identity while what the source says of it changes. What the source
 // said stays with the folder from its last reading; a folder reads it when
 // it lists, when asked to validate, and on first use.

@@ -1,5 +1,5 @@
-// Window messages, the keys and the mouse flags, with the window system's
-// values: the words a window and whoever sends it messages share.
+// Window messages, virtual keys and mouse flags, with the window system's
+// values.
 #pragma once
 
 #include <cstdint>

@@ -124,11 +124,11 @@ class TTreeNode {
   void ExpandItem(bool expand);
   void Changed(TNodeChange what);
   void CollapseIfEmpty();
-  // Children from position first on have moved: their indexes are found
-  // again when next asked, so deleting many children costs no renumbering
-  // each time.
+  // Children from position first on have moved: their cached indexes are
+  // recomputed lazily on the next read, so deleting many children renumbers
+  // once, not once per deletion.
   void ChildrenMoved(std::size_t first) const;
-  // Gives the children from FIndexedChildren on their index.
+  // Recomputes the cached indexes of the children from FIndexedChildren on.
   void Renumber() const;
 
   TTreeNodes* FOwner;
