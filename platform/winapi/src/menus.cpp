@@ -12,6 +12,7 @@ struct HMENU__ {
     std::uintptr_t id;  // the command, or 0 for a submenu
     HMENU submenu;      // owned
     std::string text;
+    std::string icon;
   };
   std::vector<Item> items;
   HMENU owner = nullptr;  // the menu this one is a submenu of
@@ -90,7 +91,7 @@ BOOL InsertMenuA(HMENU hmenu, UINT uPosition, UINT uFlags, std::uintptr_t uIDNew
   } else if (uPosition < index) {
     index = uPosition;
   }
-  HMENU__::Item item{uFlags & kStateFlags, uIDNewItem, nullptr, {}};
+  HMENU__::Item item{uFlags & kStateFlags, uIDNewItem, nullptr, {}, {}};
   if (uFlags & MF_POPUP) {
     HMENU sub = reinterpret_cast<HMENU>(uIDNewItem);
     // A submenu has one owner, and a menu never contains itself.
@@ -142,4 +143,19 @@ std::string GetMenuText(HMENU hmenu, int nPos) {
   return item != nullptr ? item->text : std::string();
 }
 
-int MenusAlive() { return static_cast<int>(live.size()); }
+BOOL SetMenuItemIconName(HMENU hmenu, UINT uItem, UINT uFlags, LPCSTR icon) {
+  HMENU menu = nullptr;
+  std::size_t index = 0;
+  if (!IsLive(hmenu) || !Find(hmenu, uItem, uFlags, &menu, &index)) return FALSE;
+  menu->items[index].icon = icon != nullptr ? icon : "";
+  return TRUE;
+}
+
+std::string GetMenuItemIconName(HMENU hmenu, int nPos) {
+  const auto* item = ItemAt(hmenu, nPos);
+  return item != nullptr ? item->icon : std::string();
+}
+
+int MenusAlive() {
+  return static_cast<int>(live.size());
+}

@@ -152,6 +152,10 @@ struct CMINVOKECOMMANDINFO {
   void* hIcon;
 };
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+// fMask: the shell shows no error messages of its own (it still asks
+// before it destroys data).
+constexpr DWORD CMIC_MASK_FLAG_NO_UI = 0x400;
 inline LPCSTR MAKEINTRESOURCEA(UINT id) {
   return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id & 0xFFFF));
 }

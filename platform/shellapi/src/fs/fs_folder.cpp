@@ -8,6 +8,7 @@
 #include "fs/fs_icons.h"
 #include "fs/fs_items.h"
 #include "fs/fs_names.h"
+#include "menus/menu_subject.h"
 
 namespace shellns {
 
@@ -71,9 +72,31 @@ HRESULT FsFolder::BindToObject(LPCITEMIDLIST pidl, IBindCtx*, REFIID riid, void*
   return folder->QueryInterface(riid, ppv);
 }
 
-HRESULT FsFolder::GetUIObjectOf(HWND, UINT, LPCITEMIDLIST*, REFIID, UINT*, void** ppv) {
-  if (ppv != nullptr) *ppv = nullptr;
-  return E_NOTIMPL;
+HRESULT FsFolder::GetUIObjectOf(HWND hwndOwner, UINT cidl, LPCITEMIDLIST* apidl, REFIID riid,
+                                UINT* rgfReserved, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  *ppv = nullptr;
+  if (cidl != 1 || apidl == nullptr || !(riid == IID_IContextMenu)) return E_NOTIMPL;
+  if (!IsSingleItem(apidl[0])) {
+    ComPtr<FsFolder> parent;
+    LPCITEMIDLIST last = nullptr;
+    if (HRESULT hr = ParentOfLast(apidl[0], &parent, &last); FAILED(hr)) return hr;
+    return parent->GetUIObjectOf(hwndOwner, 1, &last, riid, rgfReserved, ppv);
+  }
+  if (!IsFsItem(apidl[0])) return E_INVALIDARG;
+  const std::string_view name = FsItemName(apidl[0]);
+  if (!IsEntryName(name)) return E_INVALIDARG;
+  // The entry as it is now: a menu is for what is there.
+  MenuSubject subject;
+  subject.path = HostPathOf(name);
+  struct stat st;
+  if (stat(subject.path.c_str(), &st) != 0 && lstat(subject.path.c_str(), &st) != 0) {
+    return HResultFromErrno(errno);
+  }
+  subject.kind = S_ISDIR(st.st_mode) ? SubjectKind::kFolder : SubjectKind::kFile;
+  subject.is_folder = S_ISDIR(st.st_mode);
+  subject.name = std::string(name);
+  return CreateContextMenu(std::move(subject), riid, ppv);
 }
 
 const char* FsFolder::IconName(LPCITEMIDLIST child, bool open) {

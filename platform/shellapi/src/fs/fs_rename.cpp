@@ -10,14 +10,11 @@
 #include "fs/fs_folder_object.h"
 #include "fs/fs_items.h"
 #include "fs/fs_names.h"
+#include "fs/rename_no_replace.h"
 #include "items/item_lists.h"
 
 namespace shellns {
-namespace {
 
-// Renames without replacing. File systems without renameat2's flags get a
-// hard link and an unlink, which refuse to replace as well; folders there
-// cannot be renamed.
 int RenameNoReplace(const char* from, const char* to) {
   if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
@@ -32,8 +29,6 @@ int RenameNoReplace(const char* from, const char* to) {
   }
   return 0;
 }
-
-}  // namespace
 
 HRESULT FsFolder::SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName, SHGDNF uFlags,
                             LPITEMIDLIST* ppidlOut) {

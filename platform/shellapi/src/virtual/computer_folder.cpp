@@ -48,6 +48,7 @@ class ComputerFolder final : public VirtualFolder {
   HRESULT ItemAttributes(LPCITEMIDLIST item, bool validate, SFGAOF* attrs) override;
   const char* ItemIconName(LPCITEMIDLIST item, bool open) override;
   int ItemRank(LPCITEMIDLIST item) override;
+  HRESULT ItemSubject(LPCITEMIDLIST item, MenuSubject* subject) override;
 
  private:
   // The drive an item names, in the map as it is now; nullptr for others.
@@ -173,6 +174,16 @@ int ComputerFolder::ItemRank(LPCITEMIDLIST item) {
   if (KindOf(item) == kDriveItem) return kDriveRank;
   int index = 0;
   return SpecialOf(item, &index) != nullptr ? kDriveRank + 1 + index : kUnknownRank;
+}
+
+HRESULT ComputerFolder::ItemSubject(LPCITEMIDLIST item, MenuSubject* subject) {
+  if (IsEmptyList(item)) return ComputerSubject(subject);
+  const Drive* drive = DriveOf(item);
+  if (drive == nullptr) return E_NOTIMPL;
+  subject->kind = SubjectKind::kDrive;
+  subject->name = DriveLabel(*drive);
+  subject->path = drive->root;
+  return S_OK;
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ class DesktopFolder final : public VirtualFolder {
   HRESULT ItemAttributes(LPCITEMIDLIST item, bool validate, SFGAOF* attrs) override;
   const char* ItemIconName(LPCITEMIDLIST item, bool open) override;
   int ItemRank(LPCITEMIDLIST item) override;
+  HRESULT ItemSubject(LPCITEMIDLIST item, MenuSubject* subject) override;
 
  private:
   static const SpecialItem* SpecialOf(LPCITEMIDLIST item, int* index = nullptr) {
@@ -159,6 +160,30 @@ int DesktopFolder::ItemRank(LPCITEMIDLIST item) {
   if (IsFsItem(item)) return entries;
   int index = 0;
   return SpecialOf(item, &index) != nullptr ? index : entries + 1;
+}
+
+HRESULT DesktopFolder::ItemSubject(LPCITEMIDLIST item, MenuSubject* subject) {
+  if (IsEmptyList(item)) {
+    if (!DesktopDirectoryPath()) return E_NOTIMPL;
+    subject->kind = SubjectKind::kDesktop;
+    subject->name = "Desktop";
+    subject->path = XdgUserDir("DESKTOP");
+    return S_OK;
+  }
+  switch (KindOf(item)) {
+    case kComputerItem:
+      return ComputerSubject(subject);
+    case kTrashItem:
+      return TrashSubject(subject);
+    case kDocumentsItem:
+      subject->kind = SubjectKind::kFolder;
+      subject->is_folder = true;
+      subject->name = DocumentsItem().Name();
+      subject->path = XdgUserDir("DOCUMENTS");
+      return DocumentsItem().Present() ? S_OK : HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    default:
+      return E_NOTIMPL;
+  }
 }
 
 }  // namespace

@@ -18,6 +18,12 @@ class FavoritesFolder final : public SourceFolder<Bookmark> {
   std::vector<Bookmark> ReadSource() override { return ReadFavorites(BookmarksFilePath()); }
   std::string KeyOf(const Bookmark& bookmark) const override { return bookmark.path; }
   bool IsFolder(const Bookmark&) const override { return true; }
+  HRESULT EntrySubject(const Bookmark& bookmark, MenuSubject* subject) override {
+    subject->kind = SubjectKind::kFavoriteEntry;
+    subject->path = bookmark.path;
+    subject->is_folder = true;
+    return S_OK;
+  }
 
   std::string EntryName(const Bookmark& bookmark, SHGDNF flags) override {
     if ((flags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) == 0) {

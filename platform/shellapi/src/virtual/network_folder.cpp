@@ -23,6 +23,12 @@ class NetworkFolder final : public SourceFolder<NetworkShare> {
   }
   std::string KeyOf(const NetworkShare& share) const override { return share.path; }
   bool IsFolder(const NetworkShare&) const override { return true; }
+  HRESULT EntrySubject(const NetworkShare& share, MenuSubject* subject) override {
+    subject->kind = SubjectKind::kNetworkMount;
+    subject->path = share.path;
+    subject->is_folder = true;
+    return S_OK;
+  }
 
   std::string EntryName(const NetworkShare& share, SHGDNF flags) override {
     if ((flags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) == 0) {

@@ -23,6 +23,14 @@ class PrintersFolder final : public SourceFolder<PrinterEntry> {
   std::vector<PrinterEntry> ReadSource() override { return ReadPrinters(); }
   std::string KeyOf(const PrinterEntry& printer) const override { return FullName(printer); }
   bool IsFolder(const PrinterEntry&) const override { return false; }
+  HRESULT EntrySubject(const PrinterEntry& printer, MenuSubject* subject) override {
+    subject->kind = SubjectKind::kPrinter;
+    subject->key = FullName(printer);
+    subject->location = printer.location;
+    subject->description = printer.info;
+    subject->is_default = printer.is_default;
+    return S_OK;
+  }
 
   std::string EntryName(const PrinterEntry& printer, SHGDNF flags) override {
     const bool parsing = (flags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) != 0;

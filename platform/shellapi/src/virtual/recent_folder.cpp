@@ -18,6 +18,12 @@ class RecentFolder final : public SourceFolder<RecentEntry> {
   std::vector<RecentEntry> ReadSource() override { return ReadRecent(RecentFilePath()); }
   std::string KeyOf(const RecentEntry& entry) const override { return entry.path; }
   bool IsFolder(const RecentEntry& entry) const override { return entry.is_folder; }
+  HRESULT EntrySubject(const RecentEntry& entry, MenuSubject* subject) override {
+    subject->kind = SubjectKind::kRecentEntry;
+    subject->path = entry.path;
+    subject->is_folder = entry.is_folder;
+    return S_OK;
+  }
 
   std::string EntryName(const RecentEntry& entry, SHGDNF flags) override {
     if ((flags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) == 0) return DisplayBaseName(entry.path);

@@ -22,6 +22,11 @@ class SettingsFolder final : public SourceFolder<SettingsEntry> {
   }
   std::string KeyOf(const SettingsEntry& entry) const override { return entry.id; }
   bool IsFolder(const SettingsEntry&) const override { return false; }
+  HRESULT EntrySubject(const SettingsEntry& entry, MenuSubject* subject) override {
+    subject->kind = SubjectKind::kSettingsEntry;
+    subject->path = entry.file;
+    return S_OK;
+  }
 
   std::string EntryName(const SettingsEntry& entry, SHGDNF flags) override {
     const bool parsing = (flags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) != 0;

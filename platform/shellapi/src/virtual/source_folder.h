@@ -71,6 +71,8 @@ class SourceFolder : public VirtualFolder {
   // Column 0 is the folder's own order. An entry the source no longer has
   // is nullptr; ties are broken by the keys.
   virtual int CompareEntries(LPARAM column, const Entry* a, const Entry* b) = 0;
+  // What an entry's context menu is for; E_NOTIMPL for none.
+  virtual HRESULT EntrySubject(const Entry&, MenuSubject*) { return E_NOTIMPL; }
   // The folder an entry opens as; most entries open as none.
   virtual HRESULT BindEntry(std::string_view, ComPtr<NamespaceFolder>*) { return E_INVALIDARG; }
 
@@ -100,6 +102,13 @@ class SourceFolder : public VirtualFolder {
   const char* ItemIconName(LPCITEMIDLIST item, bool open) final {
     const Entry* entry = nullptr;
     return SUCCEEDED(Lookup(item, false, &entry)) ? EntryIcon(*entry, open) : nullptr;
+  }
+  // The entry as the source has it now.
+  HRESULT ItemSubject(LPCITEMIDLIST item, MenuSubject* subject) final {
+    const Entry* entry = nullptr;
+    if (HRESULT hr = Lookup(item, true, &entry); FAILED(hr)) return hr;
+    subject->name = EntryName(*entry, SHGDN_NORMAL);
+    return EntrySubject(*entry, subject);
   }
   // Unused: CompareIDs is the folder's own.
   int ItemRank(LPCITEMIDLIST) final { return 0; }

@@ -25,6 +25,16 @@ class TrashFolder final : public SourceFolder<TrashEntry> {
   std::vector<TrashEntry> ReadSource() override { return ReadTrash(trash_dir_); }
   std::string KeyOf(const TrashEntry& entry) const override { return entry.file_name; }
   bool IsFolder(const TrashEntry& entry) const override { return entry.is_folder; }
+  HRESULT EntrySubject(const TrashEntry& entry, MenuSubject* subject) override {
+    subject->kind = SubjectKind::kTrashEntry;
+    subject->path = PathOf(entry.file_name);
+    subject->is_folder = entry.is_folder;
+    subject->key = entry.file_name;
+    subject->trash_dir = trash_dir_;
+    subject->original_path = entry.original_path;
+    subject->deletion_time = entry.deletion_time;
+    return S_OK;
+  }
 
   std::string EntryName(const TrashEntry& entry, SHGDNF flags) override {
     if ((flags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) == 0) {

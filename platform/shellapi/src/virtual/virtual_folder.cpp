@@ -86,7 +86,10 @@ HRESULT VirtualFolder::GetUIObjectOf(HWND hwndOwner, UINT cidl, LPCITEMIDLIST* a
     if (HRESULT hr = Descend(apidl[0], &folder, &rest); FAILED(hr)) return hr;
     return folder->GetUIObjectOf(hwndOwner, 1, &rest, riid, rgfReserved, ppv);
   }
-  return E_NOTIMPL;
+  if (cidl != 1 || !(riid == IID_IContextMenu)) return E_NOTIMPL;
+  MenuSubject subject;
+  if (HRESULT hr = ItemSubject(apidl[0], &subject); FAILED(hr)) return hr;
+  return CreateContextMenu(std::move(subject), riid, ppv);
 }
 
 HRESULT VirtualFolder::GetDisplayNameOf(LPCITEMIDLIST pidl, SHGDNF uFlags, STRRET* pName) {

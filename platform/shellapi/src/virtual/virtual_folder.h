@@ -6,6 +6,7 @@
 #include <string>
 
 #include "items/folder_base.h"
+#include "menus/menu_subject.h"
 #include "winapi/com_ptr.h"
 
 namespace shellns {
@@ -38,6 +39,9 @@ class VirtualFolder : public NamespaceFolder {
   // Lower ranks sort first; items of one holder share a rank and go by the
   // holder's order, own items of one rank by their bytes.
   virtual int ItemRank(LPCITEMIDLIST item) = 0;
+  // What the context menu of an own item (the empty list: this folder) is
+  // for; E_NOTIMPL for items without one.
+  virtual HRESULT ItemSubject(LPCITEMIDLIST, MenuSubject*) { return E_NOTIMPL; }
 
  private:
   // Binds the first item and gives the list after it.

@@ -45,7 +45,13 @@ TBackEnd& BackEnd() {
   }
   if (!chosen) throw Exception("No widget back end is linked");
   state.Current = chosen->Factory();
+  SetWindowServices(state.Current.get());
   return *state.Current;
 }
 
-void SetBackEnd(std::unique_ptr<TBackEnd> backEnd) { State().Current = std::move(backEnd); }
+void SetBackEnd(std::unique_ptr<TBackEnd> backEnd) {
+  BackEndState& state = State();
+  // The services must never point at a back end that is going.
+  SetWindowServices(backEnd.get());
+  state.Current = std::move(backEnd);
+}

@@ -32,6 +32,8 @@ void THeadless::Reset() {
   FEditAnswers.clear();
   FMenus.clear();
   FMessageBoxes.clear();
+  FProperties.clear();
+  FClipboard.clear();
   FCursors.clear();
   FEvents.clear();
   FProcessCalls = 0;
@@ -89,6 +91,16 @@ int THeadless::MessageBox(HWND owner, const std::string& text, const std::string
   }
   FMessageBoxes.push_back({text, caption, flags, owner, answer});
   return answer;
+}
+
+void THeadless::ShowProperties(HWND owner, const std::string& title,
+                               const std::vector<ItemFact>& facts) {
+  FProperties.push_back({title, facts, owner});
+}
+
+bool THeadless::SetClipboardText(const std::string& text) {
+  FClipboard.push_back(text);
+  return true;
 }
 
 void THeadless::SetCursor(TCursor cursor) {

@@ -23,6 +23,10 @@ class TQtBackEnd : public TBackEnd {
   int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner) override;
   int MessageBox(HWND owner, const std::string& text, const std::string& caption,
                  UINT flags) override;
+  // item_dialogs.cpp
+  void ShowProperties(HWND owner, const std::string& title,
+                      const std::vector<ItemFact>& facts) override;
+  bool SetClipboardText(const std::string& text) override;
   void SetCursor(TCursor cursor) override;
   void ProcessMessages() override;
   void Run() override;

@@ -30,5 +30,9 @@ UINT GetMenuItemID(HMENU hmenu, int nPos);
 UINT GetMenuState(HMENU hmenu, UINT uId, UINT uFlags);
 HMENU GetSubMenu(HMENU hmenu, int nPos);
 std::string GetMenuText(HMENU hmenu, int nPos);
+// A freedesktop icon name shown beside an item (an application's icon in
+// Open With); uItem as for GetMenuState. Empty for none.
+BOOL SetMenuItemIconName(HMENU hmenu, UINT uItem, UINT uFlags, LPCSTR icon);
+std::string GetMenuItemIconName(HMENU hmenu, int nPos);
 // How many menus are alive; tests check every menu made was destroyed.
 int MenusAlive();

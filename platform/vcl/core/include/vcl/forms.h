@@ -8,6 +8,7 @@
 #include "vcl/controls.h"
 #include "vcl/events.h"
 #include "winapi/types.h"
+#include "winapi/window_services.h"
 
 enum TPosition { poDesigned, poDefault, poScreenCenter };
 VCL_ENUM(TPosition, "poDesigned", "poDefault", "poScreenCenter")
@@ -56,38 +57,7 @@ class TForm : public TCustomForm {
 // The form that control lies on (itself when it is one); nullptr if none.
 TCustomForm* GetParentForm(TControl* control);
 
-// Message box flags and answers, with the window system's values.
-constexpr UINT MB_OK = 0x0;
-constexpr UINT MB_OKCANCEL = 0x1;
-constexpr UINT MB_ABORTRETRYIGNORE = 0x2;
-constexpr UINT MB_YESNOCANCEL = 0x3;
-constexpr UINT MB_YESNO = 0x4;
-constexpr UINT MB_RETRYCANCEL = 0x5;
-constexpr UINT MB_TYPEMASK = 0xF;
-constexpr UINT MB_ICONHAND = 0x10;
-constexpr UINT MB_ICONSTOP = MB_ICONHAND;
-constexpr UINT MB_ICONERROR = MB_ICONHAND;
-constexpr UINT MB_ICONQUESTION = 0x20;
-constexpr UINT MB_ICONEXCLAMATION = 0x30;
-constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
-constexpr UINT MB_ICONASTERISK = 0x40;
-constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
-constexpr UINT MB_ICONMASK = 0xF0;
-constexpr UINT MB_DEFBUTTON1 = 0x000;
-constexpr UINT MB_DEFBUTTON2 = 0x100;
-constexpr UINT MB_DEFBUTTON3 = 0x200;
-constexpr UINT MB_DEFMASK = 0xF00;
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDABORT = 3;
-constexpr int IDRETRY = 4;
-constexpr int IDIGNORE = 5;
-constexpr int IDYES = 6;
-constexpr int IDNO = 7;
-
-// The buttons of a message box type, in order, and the default one.
-std::vector<int> MessageBoxButtons(UINT flags);
-int MessageBoxDefaultButton(UINT flags);
+// Message box flags, answers and buttons: winapi/window_services.h.
 
 class TApplication : public TComponent {
   VCL_CLASS(TApplication)

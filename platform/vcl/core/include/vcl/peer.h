@@ -50,6 +50,7 @@
 #include "vcl/std_ctrls.h"
 #include "vcl/tree_observer.h"
 #include "winapi/types.h"
+#include "winapi/window_services.h"
 
 class TCustomTreeView;
 class TTreeNode;
@@ -115,7 +116,10 @@ class TTreeViewPeer : public TWindowPeer, public TTreeNodesObserver {
   virtual void ScrollIntoView(TTreeNode* node) = 0;
 };
 
-class TBackEnd {
+// A back end is also the window services of the layers below (menus,
+// message boxes, the Properties dialog, the clipboard): the one chosen
+// installs itself as them.
+class TBackEnd : public WindowServices {
  public:
   virtual ~TBackEnd() = default;
   virtual const char* Name() const = 0;
@@ -132,12 +136,6 @@ class TBackEnd {
   // The screen's work area, where forms are centred; the default is 1024 x 768.
   virtual TRect ScreenRect() const;
 
-  // Shows the menu at the screen point and returns the chosen command
-  // identifier, 0 when the menu was dismissed. Runs its own event loop.
-  virtual int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner) = 0;
-  // A modal message box; returns the button (IDOK, IDYES, ...).
-  virtual int MessageBox(HWND owner, const std::string& text, const std::string& caption,
-                         UINT flags) = 0;
   // The screen cursor (Screen->Cursor).
   virtual void SetCursor(TCursor cursor) = 0;
   // Runs the events that are waiting, then returns.

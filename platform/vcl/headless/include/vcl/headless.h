@@ -36,6 +36,11 @@ class THeadless : public TBackEnd {
     HWND Owner;
     int Answer;
   };
+  struct PropertiesShown {
+    std::string Title;
+    std::vector<ItemFact> Facts;
+    HWND Owner;
+  };
   struct MessageBoxShown {
     std::string Text;
     std::string Caption;
@@ -61,6 +66,9 @@ class THeadless : public TBackEnd {
 
   const std::vector<MenuShown>& MenusShown() const { return FMenus; }
   const std::vector<MessageBoxShown>& MessageBoxes() const { return FMessageBoxes; }
+  const std::vector<PropertiesShown>& PropertiesDialogs() const { return FProperties; }
+  // What the clipboard holds; texts set are recorded in order.
+  const std::vector<std::string>& ClipboardTexts() const { return FClipboard; }
   // Every cursor set through the screen, in order.
   const std::vector<TCursor>& Cursors() const { return FCursors; }
   TCursor ScreenCursor() const { return FCursor; }
@@ -99,6 +107,9 @@ class THeadless : public TBackEnd {
   int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND owner) override;
   int MessageBox(HWND owner, const std::string& text, const std::string& caption,
                  UINT flags) override;
+  void ShowProperties(HWND owner, const std::string& title,
+                      const std::vector<ItemFact>& facts) override;
+  bool SetClipboardText(const std::string& text) override;
   void SetCursor(TCursor cursor) override;
   void ProcessMessages() override;
   // Runs posted events until Quit, or until none are left.
@@ -126,6 +137,8 @@ class THeadless : public TBackEnd {
   std::deque<EditAnswer> FEditAnswers;
   std::vector<MenuShown> FMenus;
   std::vector<MessageBoxShown> FMessageBoxes;
+  std::vector<PropertiesShown> FProperties;
+  std::vector<std::string> FClipboard;
   std::vector<TCursor> FCursors;
   TCursor FCursor = crDefault;
   std::deque<std::function<void()>> FEvents;

@@ -1,0 +1,165 @@
+// Files and folders, and the commands other kinds share with them.
+#include <sys/stat.h>
+
+#include "menus/applications.h"
+#include "menus/file_operations.h"
+#include "menus/item_facts.h"
+#include "menus/menu_builders.h"
+#include "winapi/window_services.h"
+
+namespace shellns {
+namespace {
+
+std::string Quoted(const std::string& name) { return "\u201C" + name + "\u201D"; }
+
+std::string ChangeReason(const std::string& path) {
+  return CanChangeEntries(ParentPath(path)) ? std::string()
+                                            : "The folder " + ParentPath(path) +
+                                                  " cannot be changed.";
+}
+
+MenuCommand TrashCommand(const std::string& path) {
+  return DisabledUnless(Command("delete", "Move to Trash",
+                                [path](Invocation& inv) {
+                                  return MoveToTrash(path, &inv.failure);
+                                }),
+                        ChangeReason(path));
+}
+
+MenuCommand DeletePermanentlyCommand(const std::string& path, const std::string& name) {
+  return DisabledUnless(
+      Command("deletepermanently", "Delete Permanently",
+              [path, name](Invocation& inv) {
+                if (!Confirm(inv,
+                             "Delete " + Quoted(name) +
+                                 " permanently?\nIt cannot be restored from the Trash.",
+                             "Delete Permanently")) {
+                  return Fail(inv, E_ABORT, "Nothing was deleted.");
+                }
+                return RemoveTree(path, &inv.failure);
+              }),
+      ChangeReason(path));
+}
+
+}  // namespace
+
+MenuCommand OpenCommand(const std::string& path, bool is_folder) {
+  const std::string type = ContentTypeOf(path, is_folder);
+  const auto app = DefaultApplication(type);
+  MenuCommand open = Command("open", "Open", [path, type](Invocation& inv) {
+    const auto now = DefaultApplication(type);
+    if (!now) return Fail(inv, E_FAIL, "No application is set to open " + type + ".");
+    return LaunchApplication(now->id, {path}, &inv.failure);
+  });
+  open.is_default = true;
+  if (app) open.icon = app->icon;
+  return DisabledUnless(std::move(open),
+                        app ? std::string() : "No application is set to open " + type + ".");
+}
+
+MenuCommand OpenWithCommand(const std::string& path) {
+  const std::string type = ContentTypeOf(path, false);
+  std::vector<MenuCommand> apps;
+  for (const Application& app : ApplicationsFor(type)) {
+    MenuCommand item = Command("openwith:" + app.id, app.name, [path, id = app.id](Invocation& inv) {
+      return LaunchApplication(id, {path}, &inv.failure);
+    });
+    item.icon = app.icon;
+    apps.push_back(std::move(item));
+  }
+  return Submenu("Open With", std::move(apps), "No application is registered for " + type + ".");
+}
+
+MenuCommand CopyLocationCommand(const std::string& path) {
+  return Command("copylocation", "Copy Location", [path](Invocation& inv) {
+    WindowServices* services = CurrentWindowServices();
+    if (services == nullptr || !services->SetClipboardText(path)) {
+      return Fail(inv, E_FAIL, "The clipboard cannot be reached.");
+    }
+    return S_OK;
+  });
+}
+
+MenuCommand PropertiesCommand(const std::string& title,
+                              std::function<std::vector<ItemFact>()> facts) {
+  return Command("properties", "Properties", [title, facts](Invocation& inv) {
+    WindowServices* services = CurrentWindowServices();
+    if (services == nullptr || inv.owner == nullptr) {
+      return Fail(inv, E_FAIL, "There is no window to show the properties in.");
+    }
+    services->ShowProperties(inv.owner, title + " Properties", facts());
+    return S_OK;
+  });
+}
+
+std::vector<MenuCommand> FileCommands(const MenuSubject& s) {
+  const std::string path = s.path;
+  return {OpenCommand(path, false),
+          OpenWithCommand(path),
+          Separator(),
+          CopyLocationCommand(path),
+          Separator(),
+          TrashCommand(path),
+          DeletePermanentlyCommand(path, s.name),
+          Separator(),
+          PropertiesCommand(s.name, [path] { return FileFacts(path); })};
+}
+
+std::vector<MenuCommand> FolderCommands(const MenuSubject& s) {
+  const std::string path = s.path;
+  const auto terminal = TerminalApplication();
+  MenuCommand open_terminal =
+      Command("terminal", "Open in Terminal", [path](Invocation& inv) {
+        const auto now = TerminalApplication();
+        if (!now) return Fail(inv, E_FAIL, "No terminal emulator is installed.");
+        return LaunchApplicationIn(now->id, path, &inv.failure);
+      });
+  if (terminal) open_terminal.icon = terminal->icon;
+  MenuCommand new_folder = Command("newfolder", "New Folder", [path](Invocation& inv) {
+    std::string made;
+    return MakeNewFolder(path, &made, &inv.failure);
+  });
+  new_folder.icon = "folder-new";
+  return {OpenCommand(path, true),
+          DisabledUnless(std::move(open_terminal),
+                         terminal ? std::string() : "No terminal emulator is installed."),
+          Separator(),
+          DisabledUnless(std::move(new_folder),
+                         CanChangeEntries(path) ? std::string()
+                                                : "The folder " + path + " cannot be changed."),
+          Separator(),
+          CopyLocationCommand(path),
+          Separator(),
+          TrashCommand(path),
+          DeletePermanentlyCommand(path, s.name),
+          Separator(),
+          PropertiesCommand(s.name, [path] { return FileFacts(path); })};
+}
+
+std::vector<MenuCommand> CommandsFor(const MenuSubject& s) {
+  switch (s.kind) {
+    case SubjectKind::kFile:
+      return FileCommands(s);
+    case SubjectKind::kFolder:
+      return FolderCommands(s);
+    case SubjectKind::kDrive:
+    case SubjectKind::kComputer:
+    case SubjectKind::kDesktop:
+    case SubjectKind::kNetworkMount:
+    case SubjectKind::kSettingsEntry:
+      return PlaceCommands(s);
+    case SubjectKind::kTrash:
+      return TrashCommands(s);
+    case SubjectKind::kTrashEntry:
+      return TrashEntryCommands(s);
+    case SubjectKind::kRecentEntry:
+      return RecentCommands(s);
+    case SubjectKind::kFavoriteEntry:
+      return FavoriteCommands(s);
+    case SubjectKind::kPrinter:
+      return PrinterCommands(s);
+  }
+  return {};
+}
+
+}  // namespace shellns
