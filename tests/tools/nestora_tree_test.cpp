@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,11 +26,15 @@ class NestoraTreeTest : public ::testing::Test {
   NestoraTreeTest() {
     for (const char* dir : {"c/alpha/inner", "c/beta", "c/.hidden", "home"}) tmp_.MakeDir(dir);
     for (const char* file : {"c/top.txt", "c/notes.doc", "c/alpha/a.txt"}) tmp_.MakeFile(file);
+    // The machine's file types, but none of its applications.
+    tmp_.MakeDir("share");
+    std::filesystem::create_directory_symlink("/usr/share/mime", tmp_.Path("share/mime"));
   }
 
   Outcome Run(const std::vector<std::string>& args) const {
     std::string command = "env NESTORA_DRIVES='C:=" + tmp_.Path("c") + "' HOME='" +
-                          tmp_.Path("home") + "' XDG_CONFIG_HOME= XDG_DATA_HOME= " + NESTORA_TREE;
+                          tmp_.Path("home") + "' XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_DATA_DIRS='" +
+                          tmp_.Path("share") + "' " + NESTORA_TREE;
     for (const std::string& arg : args) command += " '" + arg + "'";
     command += " >'" + tmp_.Path("out") + "' 2>'" + tmp_.Path("err") + "' </dev/null";
     const int status = std::system(command.c_str());
@@ -174,6 +179,47 @@ TEST_F(NestoraTreeTest, HelpPrintsTheUsage) {
   const Outcome o = Run({"--help"});
   EXPECT_EQ(o.Status, 0);
   EXPECT_EQ(FirstLine(o.Out).rfind("usage: nestora-tree", 0), 0u);
+}
+
+TEST_F(NestoraTreeTest, MenuPrintsTheItemsCommandsWithTheirVerbs) {
+  const Outcome o = Run({"--menu", "C:\\alpha"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  // No file manager or terminal is installed for this home: those are disabled.
+  EXPECT_EQ(o.Out,
+            "Open  [open]  (default)  (disabled)\n"
+            "Open in Terminal  [terminal]  (disabled)\n"
+            "---\n"
+            "New Folder  [newfolder]\n"
+            "---\n"
+            "Copy Location  [copylocation]\n"
+            "---\n"
+            "Move to Trash  [delete]\n"
+            "Delete Permanently  [deletepermanently]\n"
+            "---\n"
+            "Properties  [properties]\n");
+  const Outcome none = Run({"--menu", "C:\\nothing"});
+  EXPECT_EQ(none.Status, 1);
+  EXPECT_EQ(none.Err, "nestora-tree: no item at C:\\nothing\n");
+}
+
+TEST_F(NestoraTreeTest, InvokeRunsOneCommandAndTakesTheSafeAnswerWithoutATerminal) {
+  const Outcome made = Run({"--invoke", "C:\\beta", "newfolder"});
+  EXPECT_EQ(made.Status, 0) << made.Err;
+  EXPECT_EQ(Run({"--root-dir", "C:\\beta", "--depth", "1"}).Out,
+            "beta\n  New Folder\nPath: C:\\beta\n");
+  // Standard input is no terminal: the question gets its default, No.
+  const Outcome kept = Run({"--invoke", "C:\\top.txt", "deletepermanently"});
+  EXPECT_EQ(kept.Status, 1);
+  EXPECT_EQ(kept.Err, "nestora-tree: deletepermanently: cancelled; nothing was changed\n");
+  EXPECT_NE(Run({"--root-dir", "C:\\", "--options", "TF_NONFOLDERS"}).Out.find("top.txt"),
+            std::string::npos);
+  const Outcome unknown = Run({"--invoke", "C:\\top.txt", "frobnicate"});
+  EXPECT_EQ(unknown.Status, 1);
+  EXPECT_EQ(unknown.Err, "nestora-tree: the item at C:\\top.txt has no command 'frobnicate'\n");
+  const Outcome refused = Run({"--invoke", "C:\\top.txt", "open"});
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_NE(refused.Err.find("No application is set to open text/plain"), std::string::npos)
+      << refused.Err;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "control/nestora.h"
 #include "rename_item.h"
+#include "shell_menu.h"
 #include "tree_options.h"
 #include "vcl/headless.h"
 #include "vcl/loading.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (!options.MenuPath.empty()) return PrintShellMenu(options.MenuPath);
+    if (!options.InvokePath.empty()) return InvokeShellVerb(options.InvokePath, options.InvokeVerb);
     return Run(options);
   } catch (const std::exception& e) {
     std::cerr << "nestora-tree: " << e.what() << '\n';

@@ -7,7 +7,8 @@ const char* const kTreeUsage =
     "usage: nestora-tree [--root-dir PATH | --root-pidl NAME] [--options LIST] [--mask MASKS]\n"
     "                    [--mask-use] [--sort so_Name|so_Size|so_Type|so_Date]\n"
     "                    [--order so_Ascending|so_Descending] [--no-virtual] [--depth N]\n"
-    "                    [--path PATH] [--refresh] [--rename PATH NEWNAME]\n";
+    "                    [--path PATH] [--refresh] [--rename PATH NEWNAME]\n"
+    "       nestora-tree --menu PATH | --invoke PATH VERB\n";
 
 namespace {
 
@@ -97,6 +98,11 @@ TTreeOptions ParseTreeOptions(int argc, const char* const* argv) {
     } else if (option == "--path") {
       o.HasPath = true;
       o.Path = args.Value(option);
+    } else if (option == "--menu") {
+      o.MenuPath = args.Value(option);
+    } else if (option == "--invoke") {
+      o.InvokePath = args.Value(option);
+      o.InvokeVerb = args.Value(option);
     } else if (option == "--refresh") {
       o.Refresh = true;
     } else if (option == "--rename") {

@@ -21,6 +21,11 @@ struct TTreeOptions {
   bool HasRename = false;
   std::string RenamePath;
   std::string RenameName;
+  // --menu PATH, --invoke PATH VERB: the shell's menu of one item instead
+  // of the tree.
+  std::string MenuPath;
+  std::string InvokePath;
+  std::string InvokeVerb;
   bool Help = false;
 };
 

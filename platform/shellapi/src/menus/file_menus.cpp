@@ -12,6 +12,16 @@ namespace {
 
 std::string Quoted(const std::string& name) { return "\u201C" + name + "\u201D"; }
 
+// Menu texts mark a mnemonic with '&'; a name shows its own as "&&".
+std::string MenuText(const std::string& name) {
+  std::string text;
+  for (char c : name) {
+    if (c == '&') text += '&';
+    text += c;
+  }
+  return text;
+}
+
 std::string ChangeReason(const std::string& path) {
   return CanChangeEntries(ParentPath(path)) ? std::string()
                                             : "The folder " + ParentPath(path) +
@@ -61,7 +71,7 @@ MenuCommand OpenWithCommand(const std::string& path) {
   const std::string type = ContentTypeOf(path, false);
   std::vector<MenuCommand> apps;
   for (const Application& app : ApplicationsFor(type)) {
-    MenuCommand item = Command("openwith:" + app.id, app.name, [path, id = app.id](Invocation& inv) {
+    MenuCommand item = Command("openwith:" + app.id, MenuText(app.name), [path, id = app.id](Invocation& inv) {
       return LaunchApplication(id, {path}, &inv.failure);
     });
     item.icon = app.icon;

@@ -1,9 +1,16 @@
 #include <QMenu>
 
+#include "node_icons.h"
 #include "qt_back_end.h"
 #include "winapi/menu.h"
 
 namespace {
+
+// The item's freedesktop icon (an application's in Open With), or none.
+QIcon ItemIcon(HMENU menu, int index) {
+  const std::string name = GetMenuItemIconName(menu, index);
+  return name.empty() ? QIcon() : ThemeIcon(QString::fromStdString(name));
+}
 
 // The menu's items as Qt actions; the command identifier rides in the
 // action's data.
@@ -18,12 +25,12 @@ void Fill(QMenu& target, HMENU menu) {
     }
     const bool enabled = !(state & (MF_GRAYED | MF_DISABLED));
     if (HMENU sub = GetSubMenu(menu, i)) {
-      QMenu* child = target.addMenu(text);
+      QMenu* child = target.addMenu(ItemIcon(menu, i), text);
       child->setEnabled(enabled);
       Fill(*child, sub);
       continue;
     }
-    QAction* action = target.addAction(text);
+    QAction* action = target.addAction(ItemIcon(menu, i), text);
     action->setData(static_cast<uint>(GetMenuItemID(menu, i)));
     action->setEnabled(enabled);
     if (state & MF_CHECKED) {
