@@ -95,9 +95,14 @@ class Folder final : public ComObject<IShellFolder> {
     return S_OK;
   }
 
-  HRESULT GetUIObjectOf(HWND, UINT, LPCITEMIDLIST*, REFIID, UINT*, void** ppv) override {
+  HRESULT GetUIObjectOf(HWND hwndOwner, UINT cidl, LPCITEMIDLIST* apidl, REFIID riid, UINT*,
+                        void** ppv) override {
     ++state_->calls.GetUIObjectOf;
     if (ppv != nullptr) *ppv = nullptr;
+    if (ppv == nullptr || cidl != 1 || apidl == nullptr) return E_INVALIDARG;
+    Node* item = Resolve(*state_, node_, apidl[0]);
+    if (item == nullptr) return kNotFound;
+    if (auto hook = state_->onGetUIObjectOf) return hook(state_->Handle(item), hwndOwner, riid, ppv);
     return E_NOTIMPL;
   }
 

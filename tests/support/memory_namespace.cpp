@@ -172,6 +172,10 @@ void MemoryNamespace::OnEnumObjects(std::function<void(MemoryNode)> hook) {
 void MemoryNamespace::OnNext(std::function<void(MemoryNode, MemoryNode)> hook) {
   state_->onNext = std::move(hook);
 }
+void MemoryNamespace::OnGetUIObjectOf(
+    std::function<HRESULT(MemoryNode item, HWND owner, REFIID riid, void** ppv)> hook) {
+  state_->onGetUIObjectOf = std::move(hook);
+}
 void MemoryNamespace::OnCompare(std::function<HRESULT(int, MemoryNode, MemoryNode, HRESULT)> hook) {
   state_->onCompare = std::move(hook);
 }

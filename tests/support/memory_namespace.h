@@ -145,6 +145,10 @@ class MemoryNamespace {
   void OnCompare(
       std::function<HRESULT(int column, MemoryNode a, MemoryNode b, HRESULT usual)> hook);
 
+  // GetUIObjectOf of one item answers what this gives (E_NOTIMPL without
+  // it), so a test can hand out a context-menu object of its own.
+  void OnGetUIObjectOf(
+      std::function<HRESULT(MemoryNode item, HWND owner, REFIID riid, void** ppv)> hook);
   // Answers the shell's entry points while the result lives.
   class Installation {
    public:

@@ -71,6 +71,7 @@ struct State : std::enable_shared_from_this<State> {
   std::function<void(MemoryNode, MemoryNode)> onNext;
   std::function<void(MemoryNode)> onEnumObjects;
   std::function<HRESULT(int, MemoryNode, MemoryNode, HRESULT)> onCompare;
+  std::function<HRESULT(MemoryNode, HWND, REFIID, void**)> onGetUIObjectOf;
   Provider provider{this};
 
   Node* NewNode(Node* parent, const std::string& name, bool isFolder);

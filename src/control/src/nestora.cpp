@@ -86,6 +86,7 @@ std::unique_ptr<TTreeNode> TNestora::CreateNode() { return std::make_unique<TShe
 void TNestora::Delete(TTreeNode* node) {
   TCustomTreeView::Delete(node);
   if (node == FRootNode) FRootNode = nullptr;
+  if (node == FMenuNode) FMenuNode = nullptr;
 }
 
 void TNestora::InitTree() {

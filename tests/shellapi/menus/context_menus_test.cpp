@@ -342,7 +342,8 @@ TEST_F(ContextMenuTest, RestoreRefusesWhenTheOriginalPlaceIsTaken) {
   TrashEntry("notes.txt", Host("work/notes.txt"));
   auto entry = MenuOfChild(Folder(CSIDL_BITBUCKET).Get(), SHCONTF_NONFOLDERS, "notes.txt");
   ASSERT_TRUE(entry);
-  const Item* restore = Find(Items(entry.Get()), "undelete");
+  const auto items = Items(entry.Get());
+  const Item* restore = Find(items, "undelete");
   ASSERT_NE(restore, nullptr);
   EXPECT_NE(restore->state & MF_GRAYED, 0u);
   EXPECT_TRUE(FAILED(Invoke(entry.Get(), "undelete", Owner())));

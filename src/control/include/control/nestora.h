@@ -110,6 +110,27 @@ class TNestora : public TCustomTreeView {
   const std::string& SampleItemCaption() const { return FSampleItemCaption; }
   void SetSampleItemCaption(const std::string& value) { FSampleItemCaption = value; }
 
+  // ---- The context menu ----
+  // The identifier of the control's own item at the top of the shell's menu.
+  static constexpr UINT SampleCommand = 199;
+  // Shows the shell's menu of Node's item at the screen point P, with the
+  // control's own item on top, and runs the command chosen. Nothing for a
+  // nil node, the root, or an item whose folder gives no menu.
+  void PopupSystemContextMenu(TShellNode* Node, TPoint P);
+
+ protected:
+  // The context menu's extension points, in this order before
+  // CreateRootPidl. The chosen identifier, the control's own and the
+  // shell's alike; the default shows the sample item's message.
+  virtual void InvokeSystemContextMenuCommand(int Command);
+  // May add, remove or replace items (or the whole menu); the default puts
+  // the sample item on top.
+  virtual void ModifySystemContextMenu(TShellNode* Node, HMENU& Menu);
+  // Whether a menu is shown for Node (nil over empty space); the default
+  // asks OnPopupMenu for a node.
+  virtual bool AllowPopupMenu(TShellNode* Node);
+
+ public:
   // ---- The root ----
   // Builds the tree anew (after the image list is installed), unless the
   // control is being loaded.
@@ -171,6 +192,8 @@ class TNestora : public TCustomTreeView {
   std::unique_ptr<TTreeNode> CreateNode() override;
   // Forgets the popup menu when it goes.
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // A context-menu request (WM_CONTEXTMENU), handled here entirely.
+  void WMContextMenu(TMessage& message) override;
 
  private:
   void InitSystemImageList();
@@ -226,6 +249,9 @@ class TNestora : public TCustomTreeView {
   HIMAGELIST FSysImageList = nullptr;
   ComPtr<IShellFolder> FDesktopFolder;
   TShellNode* FRootNode = nullptr;
+  // The node a context-menu request is for, until its menu was shown;
+  // cleared when the node goes.
+  TTreeNode* FMenuNode = nullptr;
   std::string FSampleItemCaption = "New Item";
 };
 
