@@ -1,16 +1,15 @@
 #include "winapi/window_services.h"
 
-#include <atomic>
-
 namespace {
 
-std::atomic<WindowServices*> installed{nullptr};
+// Set and read on the thread that owns the windows.
+WindowServices* installed = nullptr;
 
 }  // namespace
 
-WindowServices* CurrentWindowServices() { return installed.load(); }
+WindowServices* CurrentWindowServices() { return installed; }
 
-void SetWindowServices(WindowServices* services) { installed.store(services); }
+void SetWindowServices(WindowServices* services) { installed = services; }
 
 std::vector<int> MessageBoxButtons(UINT flags) {
   switch (flags & MB_TYPEMASK) {
