@@ -12,7 +12,6 @@
 
 #include "fs/fs_errors.h"
 #include "fs/rename_no_replace.h"
-#include "fs/unique_fd.h"
 
 namespace shellns {
 namespace {

@@ -1,12 +1,14 @@
 // Recent items and bookmarks stand for a file or folder elsewhere: they open
 // it, and removing one changes only the list, never the target.
+#include <optional>
 
+#include "com/source_file.h"
+#include "com/text_lines.h"
 #include "menus/applications.h"
 #include "menus/file_operations.h"
 #include "menus/menu_builders.h"
 #include "virtual/sources/bookmarks_source.h"
 #include "virtual/sources/recent_source.h"
-#include "com/text_lines.h"
 
 // After our headers: GLib defines TRUE and FALSE as macros.
 #include <glib.h>
@@ -22,9 +24,14 @@ std::string LocalPathOf(const char* uri) {
 // Every entry of the recently-used list whose target is path.
 HRESULT RemoveRecent(const std::string& path, std::string* failure) {
   const std::string file = RecentFilePath();
+  const std::optional<std::string> text = ReadSourceFile(file);
   g_autoptr(GBookmarkFile) list = g_bookmark_file_new();
   GError* error = nullptr;
-  if (!g_bookmark_file_load_from_file(list, file.c_str(), &error)) {
+  if (!text) {
+    *failure = "The recent list cannot be read.";
+    return E_FAIL;
+  }
+  if (!g_bookmark_file_load_from_data(list, text->data(), text->size(), &error)) {
     *failure = "The recent list cannot be read: " + std::string(error->message);
     g_error_free(error);
     return E_FAIL;
@@ -52,13 +59,12 @@ HRESULT RemoveRecent(const std::string& path, std::string* failure) {
 // they were, byte for byte.
 HRESULT RemoveBookmark(const std::string& path, std::string* failure) {
   const std::string file = BookmarksFilePath();
-  g_autofree char* text = nullptr;
-  gsize length = 0;
-  if (!g_file_get_contents(file.c_str(), &text, &length, nullptr)) {
+  const std::optional<std::string> text = ReadSourceFile(file);
+  if (!text) {
     *failure = "The bookmarks cannot be read.";
     return E_FAIL;
   }
-  std::string_view rest(text, length);
+  std::string_view rest(*text);
   std::string kept;
   bool found = false;
   while (!rest.empty()) {
