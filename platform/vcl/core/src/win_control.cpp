@@ -27,6 +27,8 @@ TWinControl* FindControl(HWND hwnd) {
   return it == table.end() ? nullptr : it->second;
 }
 
+HWND NewForeignWindowHandle() { return reinterpret_cast<HWND>(Handles().Next++); }
+
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   TWinControl* control = FindControl(hwnd);
   return control ? control->Perform(msg, wParam, lParam) : 0;
@@ -137,6 +139,12 @@ void TWinControl::DestroyWnd() {
   Handles().Controls.erase(FHandle);
   FHandle = nullptr;
   FFocused = false;
+}
+
+void TWinControl::SetParentWindow(HWND value) {
+  if (value == FParentWindow) return;
+  if (!Parent() && HandleAllocated()) DestroyHandle();
+  FParentWindow = value;
 }
 
 void TWinControl::SetTabOrder(int value) { FTabOrder = value; }

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "cursors.h"
+#include "foreign_windows.h"
 #include "icon_theme.h"
 #include "program_icon.h"
 #include "tree_peer.h"
@@ -34,7 +35,7 @@ void EnsureApplication() {
 
 QWidget* WidgetOfHandle(HWND hwnd) {
   TWinControl* control = FindControl(hwnd);
-  if (!control) return nullptr;
+  if (!control) return ForeignWidgetOf(hwnd);
   auto* peer = dynamic_cast<TQtPeer*>(control->Peer());
   return peer ? peer->Widget() : nullptr;
 }

@@ -4,11 +4,17 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "foreign_windows.h"
 #include "input.h"
 #include "qt_back_end.h"
+#include "vcl/sysutils.h"
 
 QWidget* ParentWidgetOf(TWinControl& control) {
   TWinControl* parent = control.Parent();
+  if (!parent && control.ParentWindow()) {
+    if (QWidget* host = ForeignWidgetOf(control.ParentWindow())) return host;
+    throw Exception("The control's parent window no longer exists");
+  }
   if (!parent) return nullptr;
   auto* peer = dynamic_cast<TQtPeer*>(parent->Peer());
   return peer ? peer->ClientWidget() : nullptr;

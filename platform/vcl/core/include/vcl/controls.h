@@ -203,6 +203,12 @@ class TWinControl : public TControl {
   // Destroys the window (children first); the control stays.
   void DestroyHandle();
   TWindowPeer* Peer() const { return FPeer.get(); }
+  // A window of the window system that the control's window lives in when
+  // it has no Parent, such as a host program's own widget (see the back
+  // end's foreign windows): bounds are in its client coordinates. A window
+  // made already is destroyed and made anew inside the new one on demand.
+  HWND ParentWindow() const { return FParentWindow; }
+  void SetParentWindow(HWND value);
 
   int TabOrder() const { return FTabOrder; }
   void SetTabOrder(int value);
@@ -260,6 +266,7 @@ class TWinControl : public TControl {
   std::vector<TControl*> FControls;
   HWND FHandle = nullptr;
   std::unique_ptr<TWindowPeer> FPeer;
+  HWND FParentWindow = nullptr;
   bool FCreatingWnd = false;
   int FTabOrder = -1;
   bool FTabStop = false;

@@ -152,6 +152,11 @@ class TBackEnd : public WindowServices {
   virtual bool SaveScreenshot(TWinControl& control, const std::string& file);
 };
 
+// A handle for a window of the back end that no control owns (a host
+// program's own widget), to be a control's ParentWindow. Handles are never
+// reused, so it never names a control.
+HWND NewForeignWindowHandle();
+
 using TBackEndFactory = std::function<std::unique_ptr<TBackEnd>()>;
 void RegisterBackEnd(const std::string& name, int priority, TBackEndFactory factory);
 // The back end in use, chosen on the first call (see above).

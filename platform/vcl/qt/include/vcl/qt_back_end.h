@@ -7,6 +7,8 @@
 // declaration, so including it brings no Qt header along.
 #pragma once
 
+#include "shellapi/types.h"
+
 class QTreeView;
 class QWidget;
 class TCustomTreeView;
@@ -16,3 +18,7 @@ class TWinControl;
 // when the Qt back end is not the one in use.
 QWidget* QtWidgetOf(TWinControl& control);
 QTreeView* QtTreeViewOf(TCustomTreeView& view);
+// The handle of a host program's own widget, for a control that lives
+// inside it (TWinControl::SetParentWindow); the same one for the same
+// widget as long as it exists.
+HWND QtWindowHandle(QWidget* widget);
