@@ -9,6 +9,9 @@
 #include "vcl/events.h"
 #include "vcl/set.h"
 #include "vcl/sysutils.h"
+#include "vcl/vcl_api.h"
+
+NESTORA_VCL_API_BEGIN
 
 class TClassInfo;
 class TLoadSequence;
@@ -121,3 +124,5 @@ class TComponent : public TPersistent {
   std::intptr_t FTag = 0;
   TComponentState FComponentState;
 };
+
+NESTORA_VCL_API_END

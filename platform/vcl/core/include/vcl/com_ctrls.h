@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "vcl/std_ctrls.h"
+#include "vcl/vcl_api.h"
+
+NESTORA_VCL_API_BEGIN
 
 class TPageControl;
 
@@ -66,3 +69,5 @@ class TPageControl : public TWinControl {
   std::vector<TTabSheet*> FPages;
   TTabSheet* FActivePage = nullptr;
 };
+
+NESTORA_VCL_API_END

@@ -15,7 +15,10 @@
 #include "vcl/messages.h"
 #include "vcl/properties.h"
 #include "vcl/set.h"
+#include "vcl/vcl_api.h"
 #include "winapi/types.h"
+
+NESTORA_VCL_API_BEGIN
 
 class TWinControl;
 class TPopupMenu;
@@ -279,3 +282,5 @@ class TWinControl : public TControl {
 
 // The control that owns a window handle; nullptr for none.
 TWinControl* FindControl(HWND hwnd);
+
+NESTORA_VCL_API_END

@@ -14,6 +14,9 @@
 #include <typeinfo>
 
 #include "vcl/sysutils.h"
+#include "vcl/vcl_api.h"
+
+NESTORA_VCL_API_BEGIN
 
 class TObject;
 
@@ -130,3 +133,5 @@ class TEvent {
 };
 
 using TNotifyEvent = TEvent<TObject*>;
+
+NESTORA_VCL_API_END

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "vcl/std_ctrls.h"
+#include "vcl/vcl_api.h"
+
+NESTORA_VCL_API_BEGIN
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 VCL_ENUM(TBevelCut, "bvNone", "bvLowered", "bvRaised")
@@ -76,3 +79,5 @@ class TRadioGroup : public TGroupBox {
   int FItemIndex = -1;
   int FColumns = 1;
 };
+
+NESTORA_VCL_API_END

@@ -38,6 +38,9 @@
 #include <string_view>
 
 #include "vcl/classes.h"
+#include "vcl/vcl_api.h"
+
+NESTORA_VCL_API_BEGIN
 
 // Bad input: the message begins with the line it was found on.
 class EReadError : public EComponentError {
@@ -56,3 +59,5 @@ void ReadComponentText(TComponent& root, std::string_view text);
 // Creates the root from the class the description names, owned by owner,
 // and reads it; on an error nothing of it is left.
 TComponent* CreateComponentFromText(std::string_view text, TComponent* owner);
+
+NESTORA_VCL_API_END

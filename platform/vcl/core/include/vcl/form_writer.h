@@ -7,5 +7,10 @@
 #include <string>
 
 #include "vcl/classes.h"
+#include "vcl/vcl_api.h"
+
+NESTORA_VCL_API_BEGIN
 
 std::string WriteComponentText(TComponent& root);
+
+NESTORA_VCL_API_END

@@ -7,8 +7,11 @@
 
 #include "vcl/controls.h"
 #include "vcl/events.h"
+#include "vcl/vcl_api.h"
 #include "winapi/types.h"
 #include "winapi/window_services.h"
+
+NESTORA_VCL_API_BEGIN
 
 enum TPosition { poDesigned, poDefault, poScreenCenter };
 VCL_ENUM(TPosition, "poDesigned", "poDefault", "poScreenCenter")
@@ -114,3 +117,5 @@ extern TScreen* const Screen;
 
 // A message box with one OK button and the application's title.
 void ShowMessage(const std::string& message);
+
+NESTORA_VCL_API_END

@@ -6,6 +6,9 @@
 
 #include "vcl/classes.h"
 #include "vcl/properties.h"
+#include "vcl/vcl_api.h"
+
+NESTORA_VCL_API_BEGIN
 
 using TColor = std::int32_t;
 // System colours, as the window system numbers them.
@@ -83,3 +86,5 @@ class TFont : public TPersistent {
   TColor FColor = clWindowText;
   TFontStyles FStyle;
 };
+
+NESTORA_VCL_API_END

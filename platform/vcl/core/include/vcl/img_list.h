@@ -2,7 +2,10 @@
 #pragma once
 
 #include "vcl/classes.h"
+#include "vcl/vcl_api.h"
 #include "winapi/types.h"
+
+NESTORA_VCL_API_BEGIN
 
 class TCustomImageList : public TComponent {
   VCL_CLASS(TCustomImageList)
@@ -14,3 +17,5 @@ class TCustomImageList : public TComponent {
  private:
   HIMAGELIST FHandle = nullptr;
 };
+
+NESTORA_VCL_API_END

@@ -11,6 +11,9 @@
 
 #include "vcl/classes.h"
 #include "vcl/properties.h"
+#include "vcl/vcl_api.h"
+
+NESTORA_VCL_API_BEGIN
 
 class TLoadSequence {
  public:
@@ -40,3 +43,5 @@ class TLoadSequence {
 // Loads one component: Begin, the values as text in order, Finish.
 void LoadComponent(TComponent& component,
                    const std::vector<std::pair<std::string, std::string>>& values);
+
+NESTORA_VCL_API_END

@@ -7,8 +7,11 @@
 
 #include "vcl/classes.h"
 #include "vcl/events.h"
+#include "vcl/vcl_api.h"
 #include "winapi/menu.h"
 #include "winapi/types.h"
+
+NESTORA_VCL_API_BEGIN
 
 struct TRect;
 
@@ -85,3 +88,5 @@ class TPopupMenu : public TComponent {
   bool FAutoPopup = true;
   TComponent* FPopupComponent = nullptr;
 };
+
+NESTORA_VCL_API_END

@@ -2,7 +2,10 @@
 // the way to send one; the messages and keys are in winapi/messages.h.
 #pragma once
 
+#include "vcl/vcl_api.h"
 #include "winapi/messages.h"
+
+NESTORA_VCL_API_BEGIN
 
 struct TMessage {
   UINT Msg;
@@ -22,3 +25,5 @@ constexpr WPARAM TVSIL_STATE = 2;
 // Sends a message to the control that owns the window; 0 for a window
 // that does not exist.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+NESTORA_VCL_API_END

@@ -49,8 +49,11 @@
 #include "vcl/graphics.h"
 #include "vcl/std_ctrls.h"
 #include "vcl/tree_observer.h"
+#include "vcl/vcl_api.h"
 #include "winapi/types.h"
 #include "winapi/window_services.h"
+
+NESTORA_VCL_API_BEGIN
 
 class TCustomTreeView;
 class TTreeNode;
@@ -165,3 +168,5 @@ TBackEnd& BackEnd();
 TBackEnd* CurrentBackEnd();
 // Installs a back end explicitly; only before the first window exists.
 void SetBackEnd(std::unique_ptr<TBackEnd> backEnd);
+
+NESTORA_VCL_API_END

@@ -35,6 +35,9 @@
 #include "vcl/events.h"
 #include "vcl/set.h"
 #include "vcl/string_list.h"
+#include "vcl/vcl_api.h"
+
+NESTORA_VCL_API_BEGIN
 
 enum class TTypeKind {
   Boolean,
@@ -482,3 +485,5 @@ void SetPropText(TObject& object, const std::string& name, const std::string& te
 TComponent* ResolveComponentName(const TComponent& from, const std::string& name);
 // Binds a published method of from or of one of its owners (innermost first).
 TMethod ResolveMethodName(const TComponent& from, const std::string& name);
+
+NESTORA_VCL_API_END

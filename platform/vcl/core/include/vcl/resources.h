@@ -20,6 +20,9 @@
 #include <vector>
 
 #include "vcl/classes.h"
+#include "vcl/vcl_api.h"
+
+NESTORA_VCL_API_BEGIN
 
 enum TResourceType { RT_ICON = 3, RT_RCDATA = 10, RT_VERSION = 16 };
 
@@ -54,3 +57,5 @@ struct TVersionInfo {
 void RegisterVersionInfo(const TVersionInfo& info);
 // The program's version block; nullptr when it has none.
 const TVersionInfo* ProgramVersionInfo();
+
+NESTORA_VCL_API_END

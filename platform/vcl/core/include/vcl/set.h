@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "vcl/vcl_api.h"
+
+NESTORA_VCL_API_BEGIN
+
 template <class E>
 class TSet {
  public:
@@ -39,3 +43,5 @@ class TSet {
   static constexpr std::uint64_t Bit(E v) { return std::uint64_t{1} << static_cast<int>(v); }
   std::uint64_t FBits = 0;
 };
+
+NESTORA_VCL_API_END

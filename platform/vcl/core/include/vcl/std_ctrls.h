@@ -9,6 +9,9 @@
 
 #include "vcl/controls.h"
 #include "vcl/string_list.h"
+#include "vcl/vcl_api.h"
+
+NESTORA_VCL_API_BEGIN
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 VCL_ENUM(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
@@ -175,3 +178,5 @@ class TGroupBox : public TWinControl {
  protected:
   std::unique_ptr<TWindowPeer> CreatePeer() override;
 };
+
+NESTORA_VCL_API_END

@@ -4,6 +4,10 @@
 // arrives synchronously, on the thread of the tree.
 #pragma once
 
+#include "vcl/vcl_api.h"
+
+NESTORA_VCL_API_BEGIN
+
 class TTreeNode;
 
 enum TNodeChange {
@@ -37,3 +41,5 @@ class TTreeNodesObserver {
   // The tree view's Selected changed from old to node (either may be nil).
   virtual void SelectionChanged(TTreeNode* /*old*/, TTreeNode* /*node*/) {}
 };
+
+NESTORA_VCL_API_END

@@ -17,7 +17,10 @@
 #include "vcl/events.h"
 #include "vcl/img_list.h"
 #include "vcl/tree_observer.h"
+#include "vcl/vcl_api.h"
 #include "winapi/types.h"
+
+NESTORA_VCL_API_BEGIN
 
 class TCustomTreeView;
 class TTreeNodes;
@@ -400,3 +403,5 @@ class TCustomTreeView : public TWinControl {
   TBorderStyle FBorderStyle = bsSingle;
   TCustomImageList* FStateImages = nullptr;
 };
+
+NESTORA_VCL_API_END

@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "vcl/headless_api.h"
 #include "vcl/peer.h"
 #include "vcl/tree_view.h"
+
+NESTORA_HEADLESS_API_BEGIN
 
 class THeadlessTreePeer;
 
@@ -210,3 +213,5 @@ class THeadlessTreePeer : public TTreeViewPeer {
 // Makes the headless back end the one in use (on first use) and returns
 // it with its answers and records reset.
 THeadless& InstallHeadless();
+
+NESTORA_HEADLESS_API_END

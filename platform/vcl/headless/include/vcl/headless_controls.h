@@ -9,7 +9,10 @@
 #include "vcl/com_ctrls.h"
 #include "vcl/ext_ctrls.h"
 #include "vcl/headless.h"
+#include "vcl/headless_api.h"
 #include "vcl/std_ctrls.h"
+
+NESTORA_HEADLESS_API_BEGIN
 
 class THeadlessControlPeer : public TWindowPeer {
  public:
@@ -80,3 +83,5 @@ void ChooseItem(TRadioGroup& group, int index);
 void ChoosePage(TPageControl& pages, int index);
 // The user leaves text in an edit or memo.
 void TypeText(TCustomEdit& edit, const std::string& text);
+
+NESTORA_HEADLESS_API_END

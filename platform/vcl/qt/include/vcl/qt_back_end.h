@@ -8,6 +8,9 @@
 #pragma once
 
 #include "shellapi/types.h"
+#include "vcl/qt_api.h"
+
+NESTORA_QT_API_BEGIN
 
 class QTreeView;
 class QWidget;
@@ -22,3 +25,5 @@ QTreeView* QtTreeViewOf(TCustomTreeView& view);
 // inside it (TWinControl::SetParentWindow); the same one for the same
 // widget as long as it exists.
 HWND QtWindowHandle(QWidget* widget);
+
+NESTORA_QT_API_END

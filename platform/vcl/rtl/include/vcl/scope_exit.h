@@ -3,6 +3,10 @@
 
 #include <utility>
 
+#include "vcl/rtl_api.h"
+
+NESTORA_RTL_API_BEGIN
+
 // The action must not throw: it runs from a destructor, also while an
 // exception unwinds the stack.
 template <class F>
@@ -16,3 +20,5 @@ class ScopeExit {
  private:
   F FAction;
 };
+
+NESTORA_RTL_API_END

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "vcl/rtl_api.h"
+
+NESTORA_RTL_API_BEGIN
+
 class TStringList {
  public:
   using const_iterator = std::vector<std::string>::const_iterator;
@@ -37,3 +41,5 @@ class TStringList {
  private:
   std::vector<std::string> FItems;
 };
+
+NESTORA_RTL_API_END

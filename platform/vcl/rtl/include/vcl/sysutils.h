@@ -6,6 +6,10 @@
 #include <exception>
 #include <string>
 
+#include "vcl/rtl_api.h"
+
+NESTORA_RTL_API_BEGIN
+
 // Base of every exception the platform and the control raise on purpose.
 class Exception : public std::exception {
  public:
@@ -38,3 +42,5 @@ std::string IntToStr(std::int64_t value);
 // becomes U+FFFD, one per bad unit, and the rest is converted.
 std::u16string Utf8ToUtf16(const std::string& s);
 std::string Utf16ToUtf8(const std::u16string& s);
+
+NESTORA_RTL_API_END
