@@ -2,7 +2,7 @@
 // back end hands out a handle for each and forgets it when the widget goes.
 #pragma once
 
-#include "shellapi/types.h"
+#include "winapi/types.h"
 
 class QWidget;
 

@@ -7,7 +7,7 @@
 // declaration, so including it brings no Qt header along.
 #pragma once
 
-#include "shellapi/types.h"
+#include "winapi/types.h"
 #include "vcl/qt_api.h"
 
 NESTORA_QT_API_BEGIN
