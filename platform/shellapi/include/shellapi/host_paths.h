@@ -6,8 +6,14 @@
 
 #include <string>
 
+#include "shellapi/shellapi_api.h"
+
+NESTORA_SHELLAPI_API_BEGIN
+
 // "C:\home\me" (either slash) to "/home/me"; "." and ".." resolved.
 std::string WindowsPathToHost(const std::string& path);
 // An absolute host path to its Windows path through the drive with the
 // longest matching root.
 std::string HostPathToWindows(const std::string& path);
+
+NESTORA_SHELLAPI_API_END

@@ -2,8 +2,11 @@
 // menus.
 #pragma once
 
+#include "shellapi/shellapi_api.h"
 #include "shellapi/types.h"
 #include "winapi/unknown.h"
+
+NESTORA_SHELLAPI_API_BEGIN
 
 struct IMalloc : IUnknown {
   static constexpr const IID& iid = IID_IMalloc;
@@ -69,3 +72,5 @@ struct IContextMenu : IUnknown {
 };
 constexpr UINT GCS_VERBA = 0x0;
 constexpr UINT GCS_HELPTEXTA = 0x1;
+
+NESTORA_SHELLAPI_API_END

@@ -4,7 +4,10 @@
 // They stay in the shell layer because the drive map is a desktop adapter.
 #pragma once
 
+#include "shellapi/shellapi_api.h"
 #include "shellapi/types.h"
+
+NESTORA_SHELLAPI_API_BEGIN
 
 UINT SetErrorMode(UINT uMode);
 // DIRECTORY, READONLY (the user may not write), HIDDEN (a dot name),
@@ -16,3 +19,5 @@ DWORD GetFileAttributesA(LPCSTR lpFileName);
 // is too small; 0 when it lies outside every drive.
 DWORD GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
 BOOL SetCurrentDirectoryA(LPCSTR lpPathName);
+
+NESTORA_SHELLAPI_API_END

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "shellapi/interfaces.h"
+#include "shellapi/shellapi_api.h"
+
+NESTORA_SHELLAPI_API_BEGIN
 
 struct INamespaceProvider {
   virtual HRESULT GetDesktopFolder(IShellFolder** ppshf) = 0;
@@ -22,3 +25,5 @@ struct INamespaceProvider {
 
 // Installs a provider (not owned); nullptr brings back the real namespace.
 void SHSetNamespaceProvider(INamespaceProvider* provider);
+
+NESTORA_SHELLAPI_API_END

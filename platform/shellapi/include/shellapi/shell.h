@@ -18,6 +18,9 @@
 #pragma once
 
 #include "shellapi/interfaces.h"
+#include "shellapi/shellapi_api.h"
+
+NESTORA_SHELLAPI_API_BEGIN
 
 HRESULT SHGetMalloc(IMalloc** ppMalloc);
 HRESULT SHGetDesktopFolder(IShellFolder** ppshf);
@@ -38,3 +41,5 @@ DWORD_PTR SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEINFOA* ps
 // ownership rules.
 std::size_t ShellMallocLiveBlocks();
 std::size_t ShellMallocLiveBytes();
+
+NESTORA_SHELLAPI_API_END

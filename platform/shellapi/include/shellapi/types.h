@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "shellapi/shellapi_api.h"
 #include "winapi/types.h"
+
+NESTORA_SHELLAPI_API_BEGIN
 
 using SFGAOF = ULONG;
 using SHCONTF = DWORD;
@@ -174,3 +177,5 @@ constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
+
+NESTORA_SHELLAPI_API_END

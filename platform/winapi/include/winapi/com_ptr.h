@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "winapi/unknown.h"
+#include "winapi/winapi_api.h"
+
+NESTORA_WINAPI_API_BEGIN
 
 template <class T>
 class ComPtr {
@@ -68,3 +71,5 @@ class ComPtr {
  private:
   T* p_ = nullptr;
 };
+
+NESTORA_WINAPI_API_END

@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include "winapi/types.h"
+#include "winapi/winapi_api.h"
+
+NESTORA_WINAPI_API_BEGIN
 
 // A new, empty list whose overlay emblems are these icon names.
 HIMAGELIST ImageList_Create(std::span<const char* const> overlayIcons);
@@ -28,3 +31,5 @@ struct ImageListIcon {
 // The icon of that name, added on first use; none for an empty name or a
 // handle that is no list.
 ImageListIcon ImageList_KeepIcon(HIMAGELIST himl, std::string_view iconName);
+
+NESTORA_WINAPI_API_END

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "winapi/types.h"
+#include "winapi/winapi_api.h"
+
+NESTORA_WINAPI_API_BEGIN
 
 constexpr UINT MF_STRING = 0x0;
 constexpr UINT MF_BYCOMMAND = 0x0;
@@ -36,3 +39,5 @@ BOOL SetMenuItemIconName(HMENU hmenu, UINT uItem, UINT uFlags, LPCSTR icon);
 std::string GetMenuItemIconName(HMENU hmenu, int nPos);
 // How many menus are alive; tests check every menu made was destroyed.
 int MenusAlive();
+
+NESTORA_WINAPI_API_END

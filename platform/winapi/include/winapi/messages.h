@@ -5,6 +5,9 @@
 #include <cstdint>
 
 #include "winapi/types.h"
+#include "winapi/winapi_api.h"
+
+NESTORA_WINAPI_API_BEGIN
 
 constexpr UINT WM_SETFOCUS = 0x0007;
 constexpr UINT WM_KILLFOCUS = 0x0008;
@@ -74,3 +77,5 @@ constexpr WORD VK_SUBTRACT = 0x6D;
 constexpr WORD VK_F1 = 0x70;
 constexpr WORD VK_F2 = 0x71;
 constexpr WORD VK_F10 = 0x79;
+
+NESTORA_WINAPI_API_END

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "winapi/winapi_api.h"
+
+NESTORA_WINAPI_API_BEGIN
+
 using BYTE = std::uint8_t;
 using USHORT = std::uint16_t;
 using WORD = std::uint16_t;
@@ -91,3 +95,5 @@ inline bool operator==(const GUID& a, const GUID& b) {
 
 inline constexpr IID IID_IUnknown = {
     0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
+NESTORA_WINAPI_API_END

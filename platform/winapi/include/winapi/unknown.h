@@ -5,6 +5,9 @@
 #include <atomic>
 
 #include "winapi/types.h"
+#include "winapi/winapi_api.h"
+
+NESTORA_WINAPI_API_BEGIN
 
 struct IUnknown {
   static constexpr const IID& iid = IID_IUnknown;
@@ -57,3 +60,5 @@ class ComObject : public I {
   // Atomic: a reference may be dropped on any thread.
   std::atomic<ULONG> refs_{1};
 };
+
+NESTORA_WINAPI_API_END
