@@ -29,6 +29,7 @@ NestoraTreeWidget::NestoraTreeWidget(QWidget* parent) : QWidget(parent) {
   QTreeView* view = QtTreeViewOf(*FControl);
   setFocusPolicy(view->focusPolicy());
   setFocusProxy(view);
+  view->setFont(font());
 }
 
 NestoraTreeWidget::~NestoraTreeWidget() {
@@ -115,6 +116,13 @@ QSize NestoraTreeWidget::minimumSizeHint() const {
 void NestoraTreeWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FControl->SetBounds(0, 0, event->size().width(), event->size().height());
+}
+
+void NestoraTreeWidget::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The tree shows the host's font, as any child widget of Qt does, also
+  // where the back end would give it the control's own.
+  if (event->type() == QEvent::FontChange && FControl) QtTreeViewOf(*FControl)->setFont(font());
 }
 
 void NestoraTreeWidget::SelectionChanged() {

@@ -81,6 +81,7 @@ class NestoraTreeWidget : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   friend class THostedNestora;
