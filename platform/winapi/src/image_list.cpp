@@ -45,6 +45,13 @@ IMAGELIST__* Checked(HIMAGELIST himl) {
   return std::find(lists.begin(), lists.end(), himl) != lists.end() ? himl : nullptr;
 }
 
+// The name at index, nullptr for an index out of range.
+template <class Names>
+const char* NameAt(const Names& names, int index) {
+  if (index < 0 || index >= static_cast<int>(names.size())) return nullptr;
+  return names[index].c_str();
+}
+
 }  // namespace
 
 HIMAGELIST ImageList_Create(std::span<const char* const> overlayIcons) {
@@ -74,10 +81,7 @@ int ImageList_GetImageCount(HIMAGELIST himl) {
 
 const char* ImageList_GetIconName(HIMAGELIST himl, int index) {
   IMAGELIST__* list = Checked(himl);
-  if (list == nullptr || index < 0 || index >= static_cast<int>(list->names.size())) {
-    return nullptr;
-  }
-  return list->names[index].c_str();
+  return list == nullptr ? nullptr : NameAt(list->names, index);
 }
 
 int ImageList_GetOverlayCount(HIMAGELIST himl) {
@@ -87,8 +91,5 @@ int ImageList_GetOverlayCount(HIMAGELIST himl) {
 
 const char* ImageList_GetOverlayIconName(HIMAGELIST himl, int overlay) {
   IMAGELIST__* list = Checked(himl);
-  if (list == nullptr || overlay < 0 || overlay >= static_cast<int>(list->overlays.size())) {
-    return nullptr;
-  }
-  return list->overlays[overlay].c_str();
+  return list == nullptr ? nullptr : NameAt(list->overlays, overlay);
 }
