@@ -31,12 +31,16 @@ std::optional<std::string> ReadSourceFile(const std::string& path) {
     SayOnce(path, "not a regular file");
     return std::nullopt;
   }
-  // The size is a hint only: files of /proc say 0, and a file may grow.
-  std::string text;
-  text.resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), kMaxSourceFileBytes) +
-              4096);
+  if (static_cast<std::size_t>(st.st_size) > kMaxSourceFileBytes) {
+    SayOnce(path, "larger than the limit for such files");
+    return std::nullopt;
+  }
+  // The size is a hint only: files of /proc say 0, and a file may grow
+  // while it is read. A file that shows its size is done at that size.
+  const auto hint = static_cast<std::size_t>(st.st_size);
+  std::string text(hint > 0 ? hint : 4096, '\0');
   std::size_t used = 0;
-  for (;;) {
+  while (hint == 0 || used < hint) {
     if (used == text.size()) {
       if (used > kMaxSourceFileBytes) {
         SayOnce(path, "larger than the limit for such files");
@@ -49,10 +53,6 @@ std::optional<std::string> ReadSourceFile(const std::string& path) {
     if (n < 0) return std::nullopt;
     if (n == 0) break;
     used += static_cast<std::size_t>(n);
-  }
-  if (used > kMaxSourceFileBytes) {
-    SayOnce(path, "larger than the limit for such files");
-    return std::nullopt;
   }
   text.resize(used);
   return text;

@@ -1,6 +1,7 @@
 #include "desktop/xdg_dirs.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -45,6 +46,34 @@ std::string UsualPlace(std::string_view key) {
   return HomeDir() + "/" + name;
 }
 
+// The text of user-dirs.dirs, read again only when the file has changed:
+// the Desktop asks for its folder once per item (for the icons), and a stat
+// costs far less than an open and a read. Nothing for a missing file.
+const std::optional<std::string>& UserDirsText() {
+  struct Seen {
+    std::string path;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = -1;
+    timespec mtime{}, ctime{};
+    std::optional<std::string> text;
+  };
+  static Seen seen;  // the host's thread only, as the whole layer
+  static const std::optional<std::string> none;
+  const std::string path = XdgConfigHome() + "/user-dirs.dirs";
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return none;
+  const auto same = [](const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
+  if (!S_ISREG(st.st_mode) || seen.path != path || seen.dev != st.st_dev ||
+      seen.ino != st.st_ino || seen.size != st.st_size || !same(seen.mtime, st.st_mtim) ||
+      !same(seen.ctime, st.st_ctim)) {
+    seen = {path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, ReadSourceFile(path)};
+  }
+  return seen.text;
+}
+
 }  // namespace
 
 std::string HomeDir() {
@@ -59,7 +88,7 @@ std::string XdgConfigHome() { return BaseDir("XDG_CONFIG_HOME", "/.config"); }
 std::string XdgDataHome() { return BaseDir("XDG_DATA_HOME", "/.local/share"); }
 
 std::string XdgUserDir(std::string_view key) {
-  const std::optional<std::string> text = ReadSourceFile(XdgConfigHome() + "/user-dirs.dirs");
+  const std::optional<std::string>& text = UserDirsText();
   const std::string prefix = "XDG_" + std::string(key) + "_DIR=";
   std::string found;
   for (std::string_view rest = text ? *text : std::string_view(); !rest.empty();) {

@@ -1,5 +1,6 @@
 // The user's folders as the XDG base and user directory settings place them.
-// Read on every call, so that a changed setting is seen at once.
+// Looked up on every call, so that a changed setting is seen at once; the
+// settings file is read again only when it has changed.
 #pragma once
 
 #include <string>

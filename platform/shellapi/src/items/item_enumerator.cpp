@@ -7,8 +7,9 @@ namespace {
 
 class ItemEnumerator final : public ComObject<IEnumIDList> {
  public:
-  ItemEnumerator(std::vector<std::string> items, ComPtr<IEnumIDList> tail)
-      : items_(std::move(items)), tail_(std::move(tail)) {}
+  ItemEnumerator(std::vector<std::string> items, ComPtr<IEnumIDList> tail,
+                 std::shared_ptr<const void> listing)
+      : items_(std::move(items)), tail_(std::move(tail)), listing_(std::move(listing)) {}
 
   HRESULT Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
     if (rgelt == nullptr || (celt != 1 && pceltFetched == nullptr)) return E_INVALIDARG;
@@ -44,12 +45,15 @@ class ItemEnumerator final : public ComObject<IEnumIDList> {
   std::vector<std::string> items_;
   std::size_t next_ = 0;
   ComPtr<IEnumIDList> tail_;
+  std::shared_ptr<const void> listing_;
 };
 
 }  // namespace
 
-ComPtr<IEnumIDList> CreateItemEnumerator(std::vector<std::string> items, ComPtr<IEnumIDList> tail) {
-  return ComPtr<IEnumIDList>::Adopt(new ItemEnumerator(std::move(items), std::move(tail)));
+ComPtr<IEnumIDList> CreateItemEnumerator(std::vector<std::string> items, ComPtr<IEnumIDList> tail,
+                                         std::shared_ptr<const void> listing) {
+  return ComPtr<IEnumIDList>::Adopt(
+      new ItemEnumerator(std::move(items), std::move(tail), std::move(listing)));
 }
 
 }  // namespace shellns

@@ -2,6 +2,7 @@
 // enumerator (the desktop's file-system entries after its virtual items).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 namespace shellns {
 
 // items: each one item's bytes, size word included, without a terminator.
-ComPtr<IEnumIDList> CreateItemEnumerator(std::vector<std::string> items, ComPtr<IEnumIDList> tail);
+// The enumerator keeps listing alive as long as it lives: a folder can tell
+// by it whether a listing of its is under way.
+ComPtr<IEnumIDList> CreateItemEnumerator(std::vector<std::string> items, ComPtr<IEnumIDList> tail,
+                                         std::shared_ptr<const void> listing = nullptr);
 
 }  // namespace shellns

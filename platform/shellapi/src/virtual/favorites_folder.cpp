@@ -15,6 +15,7 @@ class FavoritesFolder final : public SourceFolder<Bookmark> {
   FavoritesFolder() : SourceFolder(kFavoriteEntryItem) {}
 
  protected:
+  std::string SourceKey() const override { return BookmarksFilePath(); }
   std::vector<Bookmark> ReadSource() override { return ReadFavorites(BookmarksFilePath()); }
   std::string KeyOf(const Bookmark& bookmark) const override { return bookmark.path; }
   bool IsFolder(const Bookmark&) const override { return true; }

@@ -18,6 +18,7 @@ class NetworkFolder final : public SourceFolder<NetworkShare> {
   NetworkFolder() : SourceFolder(kNetworkShareItem) {}
 
  protected:
+  std::string SourceKey() const override { return MountInfoPath() + "\n" + GvfsDir(); }
   std::vector<NetworkShare> ReadSource() override {
     return ReadNetworkShares(MountInfoPath(), GvfsDir());
   }

@@ -1,4 +1,6 @@
 // Printers under Computer: the destinations of the print server.
+#include <cstdlib>
+
 #include "items/natural_compare.h"
 #include "virtual/source_folder.h"
 #include "virtual/sources/printer_source.h"
@@ -20,6 +22,11 @@ class PrintersFolder final : public SourceFolder<PrinterEntry> {
   PrintersFolder() : SourceFolder(kPrinterEntryItem) {}
 
  protected:
+  // The server the settings name; the same process may be pointed at another.
+  std::string SourceKey() const override {
+    const char* server = std::getenv("CUPS_SERVER");
+    return server != nullptr ? server : "";
+  }
   std::vector<PrinterEntry> ReadSource() override { return ReadPrinters(); }
   std::string KeyOf(const PrinterEntry& printer) const override { return FullName(printer); }
   bool IsFolder(const PrinterEntry&) const override { return false; }

@@ -15,6 +15,7 @@ class RecentFolder final : public SourceFolder<RecentEntry> {
   RecentFolder() : SourceFolder(kRecentEntryItem) {}
 
  protected:
+  std::string SourceKey() const override { return RecentFilePath(); }
   std::vector<RecentEntry> ReadSource() override { return ReadRecent(RecentFilePath()); }
   std::string KeyOf(const RecentEntry& entry) const override { return entry.path; }
   bool IsFolder(const RecentEntry& entry) const override { return entry.is_folder; }

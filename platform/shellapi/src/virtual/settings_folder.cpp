@@ -17,6 +17,11 @@ class SettingsFolder final : public SourceFolder<SettingsEntry> {
   SettingsFolder() : SourceFolder(kSettingsEntryItem) {}
 
  protected:
+  std::string SourceKey() const override {
+    std::string key;
+    for (const std::string& dir : ApplicationDirs()) key += dir + '\n';
+    return key;
+  }
   std::vector<SettingsEntry> ReadSource() override {
     return ReadSettingsEntries(ApplicationDirs());
   }

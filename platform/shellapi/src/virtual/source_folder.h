@@ -4,9 +4,14 @@
 // entry (a path, a file name, a printer's name), so an item keeps
 // its identity while what the source says of it changes. What the source
 // said stays with the folder from its last reading; a folder reads it when
-// it lists, when asked to validate, and on first use.
+// it lists and when asked to validate while none of its listings is under
+// way: a listing reads its source once, however many items the tree
+// validates during it. The last reading of each source is shared by the
+// folders over it, so a folder bound afresh (as for each item's icon) reads
+// nothing until it lists.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,12 +37,14 @@ class SourceFolder : public VirtualFolder {
   HRESULT EnumObjects(HWND, SHCONTF flags, IEnumIDList** ppenum) override {
     if (ppenum == nullptr) return E_POINTER;
     Reload();
+    auto listing = std::make_shared<const int>(0);
+    listing_ = listing;
     std::vector<std::string> items;
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : reading_->entries) {
       if ((flags & (IsFolder(entry) ? SHCONTF_FOLDERS : SHCONTF_NONFOLDERS)) == 0) continue;
       if (auto bytes = ItemBytes(KeyOf(entry))) items.push_back(std::move(*bytes));
     }
-    *ppenum = CreateItemEnumerator(std::move(items), nullptr).Detach();
+    *ppenum = CreateItemEnumerator(std::move(items), nullptr, std::move(listing)).Detach();
     return S_OK;
   }
 
@@ -61,6 +68,9 @@ class SourceFolder : public VirtualFolder {
   explicit SourceFolder(BYTE kind) : kind_(kind) {}
 
   virtual std::vector<Entry> ReadSource() = 0;
+  // What the source is read from (a folder, a file, a server): folders over
+  // the same source share its last reading.
+  virtual std::string SourceKey() const = 0;
   virtual std::string KeyOf(const Entry& entry) const = 0;
   // Folders are listed with SHCONTF_FOLDERS, everything else with
   // SHCONTF_NONFOLDERS.
@@ -77,10 +87,10 @@ class SourceFolder : public VirtualFolder {
   virtual HRESULT BindEntry(std::string_view, ComPtr<NamespaceFolder>*) { return E_INVALIDARG; }
 
   // The entry's place in the source's last reading.
-  std::size_t PositionOf(const Entry& entry) const { return &entry - entries_.data(); }
+  std::size_t PositionOf(const Entry& entry) const { return &entry - reading_->entries.data(); }
   const std::vector<Entry>& Entries() {
     Load();
-    return entries_;
+    return reading_->entries;
   }
 
   HRESULT BindItem(LPCITEMIDLIST item, ComPtr<NamespaceFolder>* folder) final {
@@ -128,35 +138,51 @@ class SourceFolder : public VirtualFolder {
     return bytes + key;
   }
 
+  struct Reading {
+    std::vector<Entry> entries;
+    std::unordered_map<std::string, std::size_t> index;  // key -> place in entries
+  };
+  // The last reading of each source; the host's thread only, as the layer.
+  static std::unordered_map<std::string, std::shared_ptr<const Reading>>& LastReadings() {
+    static std::unordered_map<std::string, std::shared_ptr<const Reading>> readings;
+    return readings;
+  }
+
   void Load() {
-    if (!loaded_) Reload();
+    if (reading_) return;
+    const auto last = LastReadings().find(SourceKey());
+    if (last != LastReadings().end()) {
+      reading_ = last->second;
+    } else {
+      Reload();
+    }
   }
   // An entry whose key an earlier one has is left out: one item, one entry.
   void Reload() {
-    entries_.clear();
-    index_.clear();
+    auto reading = std::make_shared<Reading>();
     for (Entry& entry : ReadSource()) {
-      if (index_.emplace(KeyOf(entry), entries_.size()).second)
-        entries_.push_back(std::move(entry));
+      if (reading->index.emplace(KeyOf(entry), reading->entries.size()).second)
+        reading->entries.push_back(std::move(entry));
     }
-    loaded_ = true;
+    reading_ = reading;
+    LastReadings()[SourceKey()] = std::move(reading);
   }
   const Entry* Find(std::string_view key) const {
-    auto it = index_.find(std::string(key));
-    return it == index_.end() ? nullptr : &entries_[it->second];
+    auto it = reading_->index.find(std::string(key));
+    return it == reading_->index.end() ? nullptr : &reading_->entries[it->second];
   }
   HRESULT Lookup(LPCITEMIDLIST item, bool validate, const Entry** entry) {
     const auto key = KeyOfItem(item);
     if (!key) return E_INVALIDARG;
-    validate ? Reload() : Load();
+    // The reading of a listing under way is as fresh as validation needs.
+    validate && listing_.expired() ? Reload() : Load();
     *entry = Find(*key);
     return *entry != nullptr ? S_OK : HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   }
 
   const BYTE kind_;
-  bool loaded_ = false;
-  std::vector<Entry> entries_;
-  std::unordered_map<std::string, std::size_t> index_;  // key -> place in entries_
+  std::shared_ptr<const Reading> reading_;  // null until the first Load
+  std::weak_ptr<const int> listing_;        // alive while an enumerator of the last reading is
 };
 
 }  // namespace shellns

@@ -22,6 +22,7 @@ class TrashFolder final : public SourceFolder<TrashEntry> {
   TrashFolder() : SourceFolder(kTrashEntryItem), trash_dir_(HomeTrashDir()) {}
 
  protected:
+  std::string SourceKey() const override { return trash_dir_; }
   std::vector<TrashEntry> ReadSource() override { return ReadTrash(trash_dir_); }
   std::string KeyOf(const TrashEntry& entry) const override { return entry.file_name; }
   bool IsFolder(const TrashEntry& entry) const override { return entry.is_folder; }

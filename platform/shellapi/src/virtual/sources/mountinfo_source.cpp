@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
 
 #include "com/source_file.h"
 #include "desktop/mount_table.h"
@@ -58,18 +61,23 @@ std::vector<NetworkShare> ReadNetworkShares(const std::string& mountinfo_path,
   std::vector<NetworkShare> shares;
   const std::optional<std::string> text = ReadSourceFile(mountinfo_path);
   if (!text) return shares;
-  bool gvfs_mounted = false;
-  for (MountEntry& mount : ParseMountInfo(*text)) {
-    if (!gvfs_dir.empty() && mount.mount_point == gvfs_dir) {
-      gvfs_mounted = mount.fs_type == kGvfsType;
+  // A later mount over the same point hides the earlier one: walk from
+  // the last, keeping the first seen of each point. O(n) with the set.
+  const std::vector<MountEntry> mounts = ParseMountInfo(*text);
+  std::unordered_set<std::string_view> seen;
+  std::optional<bool> gvfs_mounted;
+  for (auto mount = mounts.rbegin(); mount != mounts.rend(); ++mount) {
+    if (!gvfs_dir.empty() && mount->mount_point == gvfs_dir) {
+      if (!gvfs_mounted) gvfs_mounted = mount->fs_type == kGvfsType;
       continue;
     }
-    std::erase_if(shares, [&](const NetworkShare& s) { return s.path == mount.mount_point; });
-    if (IsNetworkType(mount.fs_type)) {
-      shares.push_back({LastPart(mount.mount_point), mount.mount_point, mount.fs_type});
+    if (!seen.insert(mount->mount_point).second) continue;
+    if (IsNetworkType(mount->fs_type)) {
+      shares.push_back({LastPart(mount->mount_point), mount->mount_point, mount->fs_type});
     }
   }
-  if (gvfs_mounted) AddGvfsShares(gvfs_dir, &shares);
+  std::reverse(shares.begin(), shares.end());
+  if (gvfs_mounted.value_or(false)) AddGvfsShares(gvfs_dir, &shares);
   return shares;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "com/source_file.h"
 #include "desktop/xdg_dirs.h"
@@ -18,11 +19,9 @@ constexpr std::size_t kInfoSuffixLength = sizeof(kInfoSuffix) - 1;
 constexpr char kInfoGroup[] = "Trash Info";
 
 // Dates are local time without a zone, as the Trash writes them.
-std::int64_t ParseDeletionDate(const char* text) {
+std::int64_t ParseDeletionDate(const char* text, GTimeZone* local) {
   if (text == nullptr) return 0;
-  GTimeZone* local = g_time_zone_new_local();
   GDateTime* when = g_date_time_new_from_iso8601(text, local);
-  g_time_zone_unref(local);
   if (when == nullptr) return 0;
   std::int64_t seconds = g_date_time_to_unix(when);
   g_date_time_unref(when);
@@ -30,7 +29,7 @@ std::int64_t ParseDeletionDate(const char* text) {
 }
 
 // The original location: URI-escaped and, in the home Trash, absolute.
-bool ReadInfo(const std::string& info_path, TrashEntry* entry) {
+bool ReadInfo(const std::string& info_path, GTimeZone* local, TrashEntry* entry) {
   g_autoptr(GKeyFile) info = g_key_file_new();
   const std::optional<std::string> text = ReadSourceFile(info_path);
   if (!text ||
@@ -43,7 +42,7 @@ bool ReadInfo(const std::string& info_path, TrashEntry* entry) {
   if (path == nullptr || path[0] != '/') return false;
   entry->original_path = path;
   g_autofree char* date = g_key_file_get_value(info, kInfoGroup, "DeletionDate", nullptr);
-  entry->deletion_time = ParseDeletionDate(date);
+  entry->deletion_time = ParseDeletionDate(date, local);
   return true;
 }
 
@@ -56,6 +55,9 @@ std::vector<TrashEntry> ReadTrash(const std::string& trash_dir) {
   const std::string info_dir = trash_dir + "/info";
   DirPtr dir(opendir(info_dir.c_str()));
   if (!dir) return entries;
+  // Looked up once: finding the local zone reads the zone database.
+  const std::unique_ptr<GTimeZone, decltype(&g_time_zone_unref)> local(g_time_zone_new_local(),
+                                                                      g_time_zone_unref);
   while (const dirent* d = readdir(dir.get())) {
     const std::string info_name = d->d_name;
     if (info_name.size() <= kInfoSuffixLength ||
@@ -70,7 +72,7 @@ std::vector<TrashEntry> ReadTrash(const std::string& trash_dir) {
     if (entry.file_name == "." || entry.file_name == "..") continue;
     struct stat st;
     if (lstat((trash_dir + "/files/" + entry.file_name).c_str(), &st) != 0) continue;
-    if (!ReadInfo(info_dir + "/" + info_name, &entry)) continue;
+    if (!ReadInfo(info_dir + "/" + info_name, local.get(), &entry)) continue;
     entry.is_folder = S_ISDIR(st.st_mode);
     entry.size = entry.is_folder ? 0 : static_cast<std::uint64_t>(st.st_size);
     entries.push_back(std::move(entry));
