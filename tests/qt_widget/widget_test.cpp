@@ -123,6 +123,8 @@ TEST_F(WidgetTest, DoubleClickAndEnterActivateTheNode) {
 }
 
 TEST_F(WidgetTest, ARightClickAsksForAContextMenuOnTheNode) {
+  // A host that shows a menu of its own turns the control's off.
+  widget->control()->SetPopupMenuMode(pmm_PopupMenu);
   QSignalSpy asked(widget.data(), &NestoraTreeWidget::contextMenuRequested);
   QWidget* viewport = ViewOf(*widget).viewport();
   const QPoint at = LabelMiddle(Child(*widget, "Projects"));

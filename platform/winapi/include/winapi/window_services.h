@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "winapi/types.h"
+#include "winapi/winapi_api.h"
+
+NESTORA_WINAPI_API_BEGIN
 
 // Message box flags and answers, with the window system's values.
 constexpr UINT MB_OK = 0x0;
@@ -72,3 +75,5 @@ class WindowServices {
 WindowServices* CurrentWindowServices();
 // nullptr uninstalls. The caller keeps the object alive while installed.
 void SetWindowServices(WindowServices* services);
+
+NESTORA_WINAPI_API_END
