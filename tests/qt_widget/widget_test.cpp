@@ -126,8 +126,6 @@ TEST_F(WidgetTest, ARightClickAsksForAContextMenuOnTheNode) {
   // A host that shows a menu of its own turns the control's off.
   widget->control()->SetPopupMenuMode(pmm_PopupMenu);
   QSignalSpy asked(widget.data(), &NestoraTreeWidget::contextMenuRequested);
-  // A host that shows its own menu: the control shows none.
-  widget->control()->SetPopupMenuMode(pmm_PopupMenu);
   QWidget* viewport = ViewOf(*widget).viewport();
   const QPoint at = LabelMiddle(Child(*widget, "Projects"));
   QTest::mouseClick(viewport, Qt::RightButton, {}, at);
