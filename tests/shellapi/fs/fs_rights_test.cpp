@@ -66,6 +66,30 @@ TEST_F(FsRights, UnreadableFolderFailsToList) {
   });
 }
 
+// Walking a path needs search permission only, as the kernel's own lookup:
+// a folder the user may enter but not list still leads to what lies in it.
+TEST_F(FsRights, AFolderThatMayBeEnteredButNotListedLeadsOnward) {
+  MakeDir("d111");
+  MakeDir("d111/inner");
+  MakeDir("d111/inner/deeper");
+  ASSERT_EQ(chmod(Path("d111").c_str(), 0111), 0);
+  const std::string root = root_;
+  AsUnprivileged([&]() -> std::string {
+    auto folder = shellns::CreateFsFolder(root, "C:\\fixture");
+    HRESULT hr = S_OK;
+    const shellns::OwnedList inner = Parse(folder.Get(), u"d111\\inner\\deeper", &hr);
+    if (!inner) return "parsing gave " + std::to_string(hr);
+    ComPtr<IShellFolder> bound;
+    const shellns::OwnedList path = Parse(folder.Get(), u"d111\\inner");
+    if (!path || folder->BindToObject(path.get(), nullptr, IID_IShellFolder, bound.PutVoid()) != S_OK) {
+      return "no folder for d111\\inner";
+    }
+    ComPtr<IEnumIDList> e;
+    if (bound->EnumObjects(nullptr, SHCONTF_FOLDERS, e.Put()) != S_OK) return "inner not listed";
+    return "";
+  });
+}
+
 TEST_F(FsRights, RightsOfTheUserShowInTheAttributes) {
   MakeFile("mine-not.txt");
   ASSERT_EQ(chmod(Path("mine-not.txt").c_str(), 0444), 0);

@@ -43,7 +43,11 @@ HRESULT FsFolder::AttributesOf(LPCITEMIDLIST item, SFGAOF asked, SFGAOF* out) {
   if (may_unlink) a |= SFGAO_CANRENAME | SFGAO_CANDELETE | SFGAO_CANMOVE;
 
   if ((asked & SFGAO_HASSUBFOLDER) != 0 && e.is_dir) {
-    if (record->has_subfolder < 0) record->has_subfolder = HasSubfolder(HostPathOf(name), e, ctx);
+    if (record->has_subfolder < 0) {
+      record->has_subfolder = AtEntry(name, [&](int fd, const char* z) {
+        return HasSubfolder(fd, z, e, ctx) ? 1 : 0;
+      });
+    }
     if (record->has_subfolder > 0) a |= SFGAO_HASSUBFOLDER;
   }
   *out = a & asked;

@@ -88,7 +88,9 @@ HRESULT FsFolder::ParseDisplayName(HWND, IBindCtx*, LPWSTR pszDisplayName, ULONG
     if (part == "." || part == "..") return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
   }
 
-  UniqueFd dir = OpenSelf();
+  // The walk needs search permission only: a folder the user may enter but
+  // not list (mode 0111) still leads to what lies in it.
+  UniqueFd dir = OpenSelf(O_PATH);
   if (!dir) return HResultFromErrno(errno);
   OwnedList result;
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -100,7 +102,7 @@ HRESULT FsFolder::ParseDisplayName(HWND, IBindCtx*, LPWSTR pszDisplayName, ULONG
     const bool folder = S_ISDIR(st.st_mode);
     if (i + 1 < parts.size()) {
       if (!folder) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-      UniqueFd next(openat(dir.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      UniqueFd next(openat(dir.get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
       if (!next) return HResultFromErrno(errno);
       dir = std::move(next);
     }

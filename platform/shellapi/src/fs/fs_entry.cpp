@@ -45,8 +45,8 @@ void Fill(const struct stat& st, FsEntry* out) {
 }
 
 // Lists a folder until it meets a directory.
-bool ListingHoldsFolder(const char* path) {
-  const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+bool ListingHoldsFolder(int dirfd, const char* name) {
+  const int fd = openat(dirfd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   DirPtr dir(fdopendir(fd));
   if (!dir) {
@@ -127,13 +127,13 @@ bool UserMay(const FsFolderContext& ctx, const FsEntry& entry, int right) {
   return (entry.mode & other) != 0;
 }
 
-bool HasSubfolder(const std::string& path, const FsEntry& entry, const FsFolderContext& ctx) {
+bool HasSubfolder(int dirfd, const char* name, const FsEntry& entry, const FsFolderContext& ctx) {
   if (!entry.is_dir) return false;
   // A mount point, or a link into another file system, may be a network
   // mount that a look would hang on.
   if (ctx.remote || entry.dev != ctx.dev) return true;
   if (entry.nlink >= 2) return entry.nlink > 2;
-  return ListingHoldsFolder(path.c_str());
+  return ListingHoldsFolder(dirfd, name);
 }
 
 NameSet ReadHiddenList(int dirfd) {

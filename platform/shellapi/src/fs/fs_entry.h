@@ -48,10 +48,10 @@ bool ReadFolderContext(int dirfd, FsFolderContext* out);
 // Whether the user holds a right (R_OK or W_OK) on the entry by its mode bits.
 bool UserMay(const FsFolderContext& ctx, const FsEntry& entry, int right);
 
-// Whether the directory at path has sub-folders: from its link count where
-// the file system keeps one, else from a short listing. Remote folders and
-// mount points answer yes without a look.
-bool HasSubfolder(const std::string& path, const FsEntry& entry, const FsFolderContext& ctx);
+// Whether the directory name in dirfd has sub-folders: from its link count
+// where the file system keeps one, else from a short listing. Remote
+// folders and mount points answer yes without a look.
+bool HasSubfolder(int dirfd, const char* name, const FsEntry& entry, const FsFolderContext& ctx);
 
 // Sets and maps of names that can be asked with a string_view.
 struct NameHash {

@@ -1,6 +1,8 @@
 #include "fs/fs_folder.h"
 
 #include <fcntl.h>
+#include <climits>
+#include <cerrno>
 #include <sys/stat.h>
 
 #include "fs/fs_errors.h"
@@ -34,8 +36,29 @@ std::string FsFolder::WindowsPathOf(std::string_view name) const {
   return path;
 }
 
-UniqueFd FsFolder::OpenSelf() const {
-  return UniqueFd(open(host_path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+UniqueFd FsFolder::OpenSelf(int flags) const {
+  // A path beyond the kernel's limit is walked in parts, each opened
+  // relative to the last with O_PATH (search permission is all a part
+  // needs, as in the kernel's own lookup): depth is no limit.
+  const std::string& path = host_path_;
+  int at = AT_FDCWD;
+  UniqueFd part_fd;
+  std::size_t start = 0;
+  while (path.size() - start >= PATH_MAX) {
+    const std::size_t cut = path.rfind('/', start + PATH_MAX - 1);
+    if (cut == std::string::npos || cut < start) {
+      errno = ENAMETOOLONG;
+      return UniqueFd();
+    }
+    const std::string part = cut == 0 ? "/" : path.substr(start, cut - start);
+    UniqueFd next(openat(at, part.empty() ? "." : part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!next) return next;
+    part_fd = std::move(next);
+    at = part_fd.get();
+    start = cut + 1;
+  }
+  const char* rest = start < path.size() ? path.c_str() + start : ".";
+  return UniqueFd(openat(at, rest, flags | O_DIRECTORY | O_CLOEXEC));
 }
 
 ComPtr<FsFolder> FsFolder::Child(std::string_view name) const {
@@ -65,7 +88,9 @@ HRESULT FsFolder::BindToObject(LPCITEMIDLIST pidl, IBindCtx*, REFIID riid, void*
     if (!IsFsItem(pidl) || KindOf(pidl) == kFsFileItem) return E_INVALIDARG;
     const std::string_view name = RawFsItemName(pidl);
     struct stat st;
-    if (stat(folder->HostPathOf(name).c_str(), &st) != 0) return HResultFromErrno(errno);
+    if (folder->AtEntry(name, [&](int fd, const char* z) { return fstatat(fd, z, &st, 0); }) != 0) {
+      return HResultFromErrno(errno);
+    }
     if (!S_ISDIR(st.st_mode)) return E_INVALIDARG;
     folder = folder->Child(name);
   }

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <dirent.h>
+#include <fcntl.h>
 
+#include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,7 +75,7 @@ class FsFolder final : public NamespaceFolder {
 
   std::string HostPathOf(std::string_view name) const;
   std::string WindowsPathOf(std::string_view name) const;
-  UniqueFd OpenSelf() const;
+  UniqueFd OpenSelf(int flags = O_RDONLY) const;
   // The folder of a child directory, not checked to be one.
   ComPtr<FsFolder> Child(std::string_view name) const;
   // Walks every item but the last; *last is the last item.
@@ -119,5 +122,24 @@ class FsFolder final : public NamespaceFolder {
   std::shared_ptr<const FsFolderContext> context_;  // read when first needed after a listing
   std::shared_ptr<const NameSet> hidden_list_;      // read when first needed
 };
+
+// Calls call(dirfd, name) for the entry: through the listing's descriptor
+// when one is open, else by path, or by the folder's own descriptor where
+// the path is too long for the kernel.
+template <class F>
+inline int FsFolder::AtEntry(std::string_view name, F&& call) {
+  if (listing_ && listing_->dir_fd >= 0 && name.size() <= NAME_MAX) {
+    char z[NAME_MAX + 1];
+    std::memcpy(z, name.data(), name.size());
+    z[name.size()] = 0;
+    return call(listing_->dir_fd, z);
+  }
+  const std::string path = HostPathOf(name);
+  if (path.size() < PATH_MAX || name.size() > NAME_MAX) return call(AT_FDCWD, path.c_str());
+  // Deeper than a path can reach: relative to the folder's own descriptor.
+  const UniqueFd self = OpenSelf(O_PATH);
+  if (!self) return -1;
+  return call(self.get(), path.c_str() + path.size() - name.size());
+}
 
 }  // namespace shellns

@@ -2,6 +2,7 @@
 // item right after the enumerator hands it out, so the newest entry of the
 // latest listing is checked first, without a hash lookup; the map is built
 // only when a question is about another entry.
+#include <climits>
 #include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
@@ -100,18 +101,6 @@ void FsFolder::Index() {
 void FsFolder::Forget(std::string_view name) {
   Index();
   if (auto it = records_.find(name); it != records_.end()) records_.erase(it);
-}
-
-template <class F>
-int FsFolder::AtEntry(std::string_view name, F&& call) {
-  if (listing_ && listing_->dir_fd >= 0 && name.size() <= NAME_MAX) {
-    char z[NAME_MAX + 1];
-    std::memcpy(z, name.data(), name.size());
-    z[name.size()] = 0;
-    return call(listing_->dir_fd, z);
-  }
-  const std::string path = HostPathOf(name);
-  return call(AT_FDCWD, path.c_str());
 }
 
 FsFolder::Record* FsFolder::Stated(std::string_view name, bool validate) {
