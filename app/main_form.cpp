@@ -17,8 +17,45 @@ void Bind(TComponent& form, T*& field, const char* name) {
 }  // namespace
 
 const TClassInfo& TForm1::StaticClass() {
-  static const TClassInfo info = TClassInfo::Make<TForm1>(
-      "TForm1", &TForm::StaticClass(), [](auto& b) { b.Method("FormShow", &TForm1::FormShow); });
+  static const TClassInfo info =
+      TClassInfo::Make<TForm1>("TForm1", &TForm::StaticClass(), [](auto& b) {
+        b.Method("FormShow", &TForm1::FormShow);
+        b.Method("Nestora1Change", &TForm1::Nestora1Change);
+        b.Method("Nestora1Expanding", &TForm1::Nestora1Expanding);
+        b.Method("Nestora1Collapsing", &TForm1::Nestora1Collapsing);
+        b.Method("Nestora1DragOver", &TForm1::Nestora1DragOver);
+        b.Method("Nestora1KeyDown", &TForm1::Nestora1KeyDown);
+        b.Method("Nestora1PopupMenu", &TForm1::Nestora1PopupMenu);
+        b.Method("Popupentry11Click", &TForm1::Popupentry11Click);
+        b.Method("Popupentry21Click", &TForm1::Popupentry21Click);
+        b.Method("QuitClick", &TForm1::QuitClick);
+        b.Method("UpdateClick", &TForm1::UpdateClick);
+        b.Method("PathKeyPress", &TForm1::PathKeyPress);
+        b.Method("CB_TF_FOLDERSClick", &TForm1::CB_TF_FOLDERSClick);
+        b.Method("CB_TF_NONFOLDERSClick", &TForm1::CB_TF_NONFOLDERSClick);
+        b.Method("CB_TF_HIDDENClick", &TForm1::CB_TF_HIDDENClick);
+        b.Method("ShowIconsClick", &TForm1::ShowIconsClick);
+        b.Method("ShowVirtualFoldersClick", &TForm1::ShowVirtualFoldersClick);
+        b.Method("ShowSharedOverlayClick", &TForm1::ShowSharedOverlayClick);
+        b.Method("ShowLinkOverlayClick", &TForm1::ShowLinkOverlayClick);
+        b.Method("ShowMessagesClick", &TForm1::ShowMessagesClick);
+        b.Method("ReadOnlyClick", &TForm1::ReadOnlyClick);
+        b.Method("EditNameClick", &TForm1::EditNameClick);
+        b.Method("PopupMenuModeClick", &TForm1::PopupMenuModeClick);
+        b.Method("UpdAutoClick", &TForm1::UpdAutoClick);
+        b.Method("UpdAutoRecClick", &TForm1::UpdAutoRecClick);
+        b.Method("UpdSelClick", &TForm1::UpdSelClick);
+        b.Method("SetRootDirClick", &TForm1::SetRootDirClick);
+        b.Method("RootDirKeyPress", &TForm1::RootDirKeyPress);
+        b.Method("RootUsePidlClick", &TForm1::RootUsePidlClick);
+        b.Method("PidlRootClick", &TForm1::PidlRootClick);
+        b.Method("Button1Click", &TForm1::Button1Click);
+        b.Method("Button3Click", &TForm1::Button3Click);
+        b.Method("ChangeFileMaskClick", &TForm1::ChangeFileMaskClick);
+        b.Method("FileMaskUseClick", &TForm1::FileMaskUseClick);
+        b.Method("FileSorttypeClick", &TForm1::FileSorttypeClick);
+        b.Method("FileSortOrderClick", &TForm1::FileSortOrderClick);
+      });
   return info;
 }
 
@@ -37,6 +74,11 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
 void TForm1::Loaded() {
   TForm::Loaded();
   Bind(*this, Nestora1, "Nestora1");
+  Bind(*this, DirectoryLabel, "DirectoryLabel");
+  Bind(*this, Label3, "Label3");
+  Bind(*this, Path, "Path");
+  Bind(*this, UpdSel, "UpdSel");
+  Bind(*this, EditName, "EditName");
   Bind(*this, Pages, "Pages");
   Bind(*this, Standard, "Standard");
   Bind(*this, RootDir, "RootDir");

@@ -56,6 +56,7 @@ object Form1: TForm1
           Height = 21
           TabOrder = 0
           Text = 'Path'
+          OnKeyPress = PathKeyPress
         end
         object Options: TGroupBox
           Left = 8
@@ -71,6 +72,7 @@ object Form1: TForm1
             Height = 17
             Caption = 'TF_FOLDERS'
             TabOrder = 0
+            OnClick = CB_TF_FOLDERSClick
           end
           object CB_TF_NONFOLDERS: TCheckBox
             Left = 8
@@ -79,6 +81,7 @@ object Form1: TForm1
             Height = 17
             Caption = 'TF_NONFOLDERS'
             TabOrder = 1
+            OnClick = CB_TF_NONFOLDERSClick
           end
           object CB_TF_HIDDEN: TCheckBox
             Left = 8
@@ -87,6 +90,7 @@ object Form1: TForm1
             Height = 17
             Caption = 'TF_HIDDEN'
             TabOrder = 2
+            OnClick = CB_TF_HIDDENClick
           end
         end
         object ShowOptions: TGroupBox
@@ -103,6 +107,7 @@ object Form1: TForm1
             Height = 17
             Caption = 'ShowIcons'
             TabOrder = 3
+            OnClick = ShowIconsClick
           end
           object ShowVirtualFolders: TCheckBox
             Left = 8
@@ -111,6 +116,7 @@ object Form1: TForm1
             Height = 17
             Caption = 'ShowVirtualFolders'
             TabOrder = 2
+            OnClick = ShowVirtualFoldersClick
           end
           object ShowSharedOverlay: TCheckBox
             Left = 8
@@ -119,6 +125,7 @@ object Form1: TForm1
             Height = 17
             Caption = 'ShowSharedOverlay'
             TabOrder = 0
+            OnClick = ShowSharedOverlayClick
           end
           object ShowLinkOverlay: TCheckBox
             Left = 8
@@ -127,6 +134,7 @@ object Form1: TForm1
             Height = 17
             Caption = 'ShowLinkOverlay'
             TabOrder = 1
+            OnClick = ShowLinkOverlayClick
           end
           object ShowMessages: TCheckBox
             Left = 8
@@ -135,6 +143,7 @@ object Form1: TForm1
             Height = 17
             Caption = 'ShowMessages'
             TabOrder = 4
+            OnClick = ShowMessagesClick
           end
         end
         object Misc: TGroupBox
@@ -151,6 +160,7 @@ object Form1: TForm1
             Height = 17
             Caption = 'Readonly'
             TabOrder = 0
+            OnClick = ReadOnlyClick
           end
           object EditName: TButton
             Left = 8
@@ -159,6 +169,7 @@ object Form1: TForm1
             Height = 25
             Caption = '&Edit Name'
             TabOrder = 1
+            OnClick = EditNameClick
           end
         end
         object PopupMenuMode: TCheckBox
@@ -168,6 +179,7 @@ object Form1: TForm1
           Height = 17
           Caption = 'PopupMenuMode = pmm_System'
           TabOrder = 6
+          OnClick = PopupMenuModeClick
         end
         object UpdateMode: TGroupBox
           Left = 8
@@ -188,6 +200,7 @@ object Form1: TForm1
             ParentShowHint = False
             ShowHint = True
             TabOrder = 0
+            OnClick = UpdAutoClick
           end
           object UpdAutoRec: TCheckBox
             Left = 8
@@ -199,6 +212,7 @@ object Form1: TForm1
             ParentShowHint = False
             ShowHint = True
             TabOrder = 1
+            OnClick = UpdAutoRecClick
           end
         end
         object UpdSel: TButton
@@ -208,6 +222,7 @@ object Form1: TForm1
           Height = 25
           Caption = 'Update &Selected'
           TabOrder = 4
+          OnClick = UpdSelClick
         end
       end
       object RootOptions: TTabSheet
@@ -226,6 +241,7 @@ object Form1: TForm1
             Height = 21
             TabOrder = 2
             Text = 'C:\'
+            OnKeyPress = RootDirKeyPress
           end
           object SetRootDir: TButton
             Left = 224
@@ -234,6 +250,7 @@ object Form1: TForm1
             Height = 25
             Caption = '&SetRoot Dir'
             TabOrder = 1
+            OnClick = SetRootDirClick
           end
           object Button1: TButton
             Left = 224
@@ -242,6 +259,7 @@ object Form1: TForm1
             Height = 25
             Caption = 'RootUserPidl = Selected'
             TabOrder = 3
+            OnClick = Button1Click
           end
           object RootUsePidl: TCheckBox
             Left = 84
@@ -250,6 +268,7 @@ object Form1: TForm1
             Height = 17
             Caption = 'RootUsePidl'
             TabOrder = 0
+            OnClick = RootUsePidlClick
           end
         end
         object PidlRoot: TRadioGroup
@@ -279,6 +298,7 @@ object Form1: TForm1
             'PIDL_TEMPLATES'
             'PIDL_USERDEFINED')
           TabOrder = 0
+          OnClick = PidlRootClick
         end
         object Button3: TButton
           Left = 228
@@ -287,6 +307,7 @@ object Form1: TForm1
           Height = 25
           Caption = 'Clear PIDL_Userdefined'
           TabOrder = 2
+          OnClick = Button3Click
         end
       end
       object FileOptions: TTabSheet
@@ -313,6 +334,7 @@ object Form1: TForm1
             Height = 17
             Caption = 'FileMaskUse'
             TabOrder = 1
+            OnClick = FileMaskUseClick
           end
           object ChangeFileMask: TButton
             Left = 184
@@ -321,6 +343,7 @@ object Form1: TForm1
             Height = 25
             Caption = 'S&et'
             TabOrder = 2
+            OnClick = ChangeFileMaskClick
           end
         end
         object FileSortOrder: TRadioGroup
@@ -334,6 +357,7 @@ object Form1: TForm1
             'so_Acsending'
             'so_Descending')
           TabOrder = 1
+          OnClick = FileSortOrderClick
         end
         object FileSorttype: TRadioGroup
           Left = 136
@@ -348,6 +372,7 @@ object Form1: TForm1
             'so_Type'
             'so_Date')
           TabOrder = 2
+          OnClick = FileSorttypeClick
         end
       end
     end
@@ -358,6 +383,7 @@ object Form1: TForm1
       Height = 24
       Caption = '&Update'
       TabOrder = 2
+      OnClick = UpdateClick
     end
     object Quit: TButton
       Left = 310
@@ -366,6 +392,7 @@ object Form1: TForm1
       Height = 25
       Caption = '&Close'
       TabOrder = 0
+      OnClick = QuitClick
     end
   end
   object Nestora1: TNestora
@@ -395,13 +422,21 @@ object Form1: TForm1
     Indent = 19
     Align = alClient
     TabOrder = 2
+    OnChange = Nestora1Change
+    OnCollapsing = Nestora1Collapsing
+    OnDragOver = Nestora1DragOver
+    OnExpanding = Nestora1Expanding
+    OnKeyDown = Nestora1KeyDown
+    OnPopupMenu = Nestora1PopupMenu
   end
   object PopupMenu1: TPopupMenu
     object Popupentry11: TMenuItem
       Caption = 'Popupentry 1'
+      OnClick = Popupentry11Click
     end
     object Popupentry21: TMenuItem
       Caption = 'Popupentry 2'
+      OnClick = Popupentry21Click
     end
   end
 end

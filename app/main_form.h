@@ -26,7 +26,51 @@ class TForm1 : public TForm {
   // brings the Standard page to the front; sets nothing on the control.
   void FormShow(TObject* Sender);
 
+  // The handlers the stored layout binds by name (main_form_handlers.cpp).
+  // None catches what the control raises: the application shows it.
+  void Nestora1Change(TObject* Sender, TTreeNode* Node);
+  void Nestora1Expanding(TObject* Sender, TTreeNode* Node, bool& AllowExpansion);
+  void Nestora1Collapsing(TObject* Sender, TTreeNode* Node, bool& AllowCollapse);
+  void Nestora1DragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State,
+                        bool& Accept);
+  void Nestora1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+  void Nestora1PopupMenu(TShellNode* Node, bool& Allow);
+  void Popupentry11Click(TObject* Sender);
+  void Popupentry21Click(TObject* Sender);
+  void QuitClick(TObject* Sender);
+  void UpdateClick(TObject* Sender);
+  void PathKeyPress(TObject* Sender, char& Key);
+  void CB_TF_FOLDERSClick(TObject* Sender);
+  void CB_TF_NONFOLDERSClick(TObject* Sender);
+  void CB_TF_HIDDENClick(TObject* Sender);
+  void ShowIconsClick(TObject* Sender);
+  void ShowVirtualFoldersClick(TObject* Sender);
+  void ShowSharedOverlayClick(TObject* Sender);
+  void ShowLinkOverlayClick(TObject* Sender);
+  void ShowMessagesClick(TObject* Sender);
+  void ReadOnlyClick(TObject* Sender);
+  void EditNameClick(TObject* Sender);
+  void PopupMenuModeClick(TObject* Sender);
+  void UpdAutoClick(TObject* Sender);
+  void UpdAutoRecClick(TObject* Sender);
+  void UpdSelClick(TObject* Sender);
+  void SetRootDirClick(TObject* Sender);
+  void RootDirKeyPress(TObject* Sender, char& Key);
+  void RootUsePidlClick(TObject* Sender);
+  void PidlRootClick(TObject* Sender);
+  void Button1Click(TObject* Sender);
+  void Button3Click(TObject* Sender);
+  void ChangeFileMaskClick(TObject* Sender);
+  void FileMaskUseClick(TObject* Sender);
+  void FileSorttypeClick(TObject* Sender);
+  void FileSortOrderClick(TObject* Sender);
+
   TNestora* Nestora1 = nullptr;
+  TPanel* DirectoryLabel = nullptr;
+  TLabel* Label3 = nullptr;
+  TEdit* Path = nullptr;
+  TButton* UpdSel = nullptr;
+  TButton* EditName = nullptr;
   TPageControl* Pages = nullptr;
   TTabSheet* Standard = nullptr;
   TEdit* RootDir = nullptr;
@@ -52,6 +96,12 @@ class TForm1 : public TForm {
  protected:
   // Binds the fields above to the components read, by name.
   void Loaded() override;
+
+ private:
+  // The edit buttons' rule: a renamable item selected, and not ReadOnly.
+  void EnableEditName();
+  // Options with flag added when ticked, removed when clear.
+  void SetOption(TCheckBox* box, TVisOption flag);
 };
 
 extern TForm1* Form1;

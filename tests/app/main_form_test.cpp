@@ -67,13 +67,13 @@ TEST_F(MainFormTest, FirstStartShowsTheStoredSettings) {
   EXPECT_EQ(form->Pages->ActivePage(), form->Standard);
   EXPECT_EQ(form->RootDir->Text(), "C:\\");
 
-  // Until the selection first changes, the path edit and strip keep their
-  // stored texts.
+  // The tree selected its root while loading, which filled the path edit
+  // and the strip above the tree.
   auto* path = dynamic_cast<TEdit*>(form->FindComponent("Path"));
   auto* strip = dynamic_cast<TPanel*>(form->FindComponent("DirectoryLabel"));
   ASSERT_TRUE(path && strip);
-  EXPECT_EQ(path->Text(), "Path");
-  EXPECT_EQ(strip->Caption(), "");
+  EXPECT_EQ(strip->Caption(), form->Nestora1->GetPath());
+  EXPECT_EQ(path->Text(), strip->Caption());
 }
 
 TEST_F(MainFormTest, TheControlHasItsStoredSettingsAndItsRootBuilt) {

@@ -47,3 +47,31 @@ TEST(Application, CreateFormReadsTheLayoutAndRunShowsTheMainFormUntilItCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// A handler that lets an exception out of the window system's dispatch:
+// the application shows it in a stop box and the program goes on.
+TEST(Application, AnExceptionOfAHandlerIsShownAndTheDispatchGoesOn) {
+  THeadless& headless = InstallHeadless();
+  headless.Reset();
+  TForm form(nullptr);
+  int keys = 0;
+  form.OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+    ++keys;
+    if (key == VK_F2) throw Exception("The name is taken");
+  };
+  EXPECT_NO_THROW(SendMessage(form.Handle(), WM_KEYDOWN, VK_F2, 0));
+  ASSERT_EQ(headless.MessageBoxes().size(), 1u);
+  EXPECT_EQ(headless.MessageBoxes()[0].Text, "The name is taken");
+  EXPECT_EQ(headless.MessageBoxes()[0].Flags, MB_OK | MB_ICONSTOP);
+
+  SendMessage(form.Handle(), WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(keys, 2);
+  EXPECT_EQ(headless.MessageBoxes().size(), 1u);
+
+  // Perform is the control's own call: there the exception reaches the caller.
+  EXPECT_THROW(form.Perform(WM_KEYDOWN, VK_F2, 0), Exception);
+}
+
+}  // namespace

@@ -43,6 +43,18 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
   return BackEnd().MessageBox(owner, text, caption, flags);
 }
 
+void TApplication::HandleException(const std::exception& e) {
+  MessageBox(e.what(), FTitle, MB_OK | MB_ICONSTOP);
+}
+
+void DispatchGuarded(const std::function<void()>& code) {
+  try {
+    code();
+  } catch (const std::exception& e) {
+    Application->HandleException(e);
+  }
+}
+
 const TClassInfo& TScreen::StaticClass() {
   static const TClassInfo info =
       TClassInfo::Make<TScreen>("TScreen", &TComponent::StaticClass(), [](auto&) {});

@@ -2,6 +2,7 @@
 #include <unordered_map>
 
 #include "vcl/controls.h"
+#include "vcl/forms.h"
 #include "vcl/peer.h"
 #include "vcl/scope_exit.h"
 
@@ -29,9 +30,14 @@ TWinControl* FindControl(HWND hwnd) {
 
 HWND NewForeignWindowHandle() { return reinterpret_cast<HWND>(Handles().Next++); }
 
+// The window system's entry: as a window procedure, it lets no exception
+// out to its caller (the back end's event loop), the application shows it.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   TWinControl* control = FindControl(hwnd);
-  return control ? control->Perform(msg, wParam, lParam) : 0;
+  if (!control) return 0;
+  LRESULT result = 0;
+  DispatchGuarded([&] { result = control->Perform(msg, wParam, lParam); });
+  return result;
 }
 
 const TClassInfo& TWinControl::StaticClass() {

@@ -9,6 +9,7 @@
 #include "icon_theme.h"
 #include "program_icon.h"
 #include "tree_peer.h"
+#include "vcl/forms.h"
 #include "vcl/qt_back_end.h"
 #include "window_peer.h"
 
@@ -100,5 +101,6 @@ void TQtBackEnd::Quit() {
 }
 
 void TQtBackEnd::Post(std::function<void()> event) {
-  QTimer::singleShot(0, QCoreApplication::instance(), std::move(event));
+  QTimer::singleShot(0, QCoreApplication::instance(),
+                     [event = std::move(event)] { DispatchGuarded(event); });
 }

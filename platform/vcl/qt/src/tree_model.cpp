@@ -1,5 +1,7 @@
 #include "tree_model.h"
 
+#include "vcl/forms.h"
+
 TTreeModel::TTreeModel(TCustomTreeView& view, TNodeIcons& icons) : FView(view), FIcons(icons) {}
 
 TTreeNode* TTreeModel::NodeOf(const QModelIndex& index) const {
@@ -77,7 +79,7 @@ bool TTreeModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (!node || role != Qt::EditRole || FView.EditingNode() != node) return false;
   const std::string text = value.toString().toStdString();
   TNodeWatch watch(*FView.Items(), node);
-  FView.EditFinished(node, text, false);
+  DispatchGuarded([&] { FView.EditFinished(node, text, false); });
   return watch && node->Text() == text;
 }
 

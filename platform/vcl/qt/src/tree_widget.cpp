@@ -9,6 +9,7 @@
 
 #include "input.h"
 #include "tree_peer.h"
+#include "vcl/forms.h"
 
 TQtTreeWidget::TQtTreeWidget(HWND handle, TQtTreePeer* peer, QWidget* parent)
     : QTreeView(parent), FHandle(handle), FPeer(peer), FDelegate(new TTreeDelegate(this)) {
@@ -254,7 +255,9 @@ void TQtTreeWidget::EditClickedLabel() {
   const QModelIndex index = FClickedLabel;
   FClickedLabel = QPersistentModelIndex();
   TTreeNode* node = NodeOf(index);
-  if (node && node == FPeer->View().Selected()) edit(index, SelectedClicked, nullptr);
+  if (node && node == FPeer->View().Selected()) {
+    DispatchGuarded([&] { edit(index, SelectedClicked, nullptr); });
+  }
 }
 
 void TQtTreeWidget::focusInEvent(QFocusEvent* event) {

@@ -1,6 +1,7 @@
 // Forms, the application object and the screen.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,6 +87,10 @@ class TApplication : public TComponent {
   // Tests set it to run code where the application dispatches its events.
   std::function<void()> ProcessMessagesHook;
 
+  // What the event dispatch does with an exception a handler let out:
+  // shows its message in a stop box and lets the program run on.
+  void HandleException(const std::exception& e);
+
   // A modal message box owned by the main form's window.
   int MessageBox(const std::string& text, const std::string& caption, UINT flags = MB_OK);
   const std::string& Title() const { return FTitle; }
@@ -114,6 +119,10 @@ class TScreen : public TComponent {
 
 extern TApplication* const Application;
 extern TScreen* const Screen;
+
+// Runs code for the event dispatch of a back end: an exception it lets
+// out goes to Application->HandleException, never to the event loop.
+void DispatchGuarded(const std::function<void()>& code);
 
 // A message box with one OK button and the application's title.
 void ShowMessage(const std::string& message);

@@ -23,7 +23,8 @@ constexpr WPARAM TVSIL_NORMAL = 0;
 constexpr WPARAM TVSIL_STATE = 2;
 
 // Sends a message to the control that owns the window; 0 for a window
-// that does not exist.
+// that does not exist. An exception of the control's handling goes to
+// the application's HandleException (see vcl/forms.h), not to the caller.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 NESTORA_VCL_API_END
