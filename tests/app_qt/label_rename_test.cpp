@@ -98,6 +98,29 @@ TEST_F(LabelRenameTest, F2TypeEnterRenamesTheFolderOnDisk) {
   EXPECT_EQ(view->model()->data(view->currentIndex()).toString(), "Plans");
 }
 
+TEST_F(LabelRenameTest, ARenamedRowMovesToItsSortedPlaceInTheView) {
+  TTreeNode* archive = Child("Archive");
+  SelectByKeys(archive);
+  QTest::keyClick(view, Qt::Key_F2);
+  ASSERT_NE(Editor(), nullptr);
+  QTest::keyClicks(Editor(), "Zoo");
+  QTest::keyClick(Editor(), Qt::Key_Return);
+  Settle();
+  EXPECT_TRUE(OnDisk("Zoo"));
+  TTreeNode* root = tree->Items()->GetFirstNode();
+  EXPECT_EQ(root->Item(2), archive);
+  const QModelIndex rootIndex = view->model()->index(0, 0);
+  for (int row = 0; row < root->Count(); ++row) {
+    EXPECT_EQ(view->model()->index(row, 0, rootIndex).data().toString().toStdString(),
+              root->Item(row)->Text());
+  }
+  EXPECT_EQ(view->currentIndex(), view->model()->index(2, 0, rootIndex));
+  EXPECT_EQ(Editor(), nullptr);
+  // Typing goes on in the tree: Down moves from the renamed row.
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_EQ(tree->Selected(), root->Item(3));
+}
+
 TEST_F(LabelRenameTest, AFilesNameIsSelectedWithoutItsExtension) {
   SelectByKeys(Child("notes.txt"));
   QTest::keyClick(view, Qt::Key_F2);

@@ -1,9 +1,8 @@
 #include "label_editor.h"
 
-#include <algorithm>
-
 #include <QLineEdit>
 #include <QString>
+#include <algorithm>
 
 void SelectLabelPart(QWidget* editor, const std::string& text, std::size_t bytes) {
   auto* line = qobject_cast<QLineEdit*>(editor);

@@ -123,8 +123,10 @@ bool TQtTreeWidget::OpenEditor(const QModelIndex& index) {
 
 void TQtTreeWidget::DropEditor() {
   QWidget* editor = FEditorIndex.isValid() ? indexWidget(FEditorIndex) : nullptr;
-  FEditorIndex = QPersistentModelIndex();
-  if (!editor) return;
+  if (!editor) {
+    FEditorIndex = QPersistentModelIndex();
+    return;
+  }
   FDroppingEditor = true;
   closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
   FDroppingEditor = false;
@@ -146,7 +148,11 @@ bool TQtTreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
 }
 
 void TQtTreeWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-  QTreeView::closeEditor(editor, hint);
+  // A commit that re-sorted the rows may have reset the model, and the
+  // reset let go of the editor already.
+  if (FEditorIndex.isValid() && indexWidget(FEditorIndex) == editor) {
+    QTreeView::closeEditor(editor, hint);
+  }
   FEditorIndex = QPersistentModelIndex();
   // A commit reached the control through the model's setData already;
   // anything else was a cancel.
