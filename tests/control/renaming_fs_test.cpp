@@ -60,12 +60,12 @@ class RenamingFsTest : public DriveTest {
 
 struct NameCase {
   const char* what;
-  std::string from;       // the label edited
+  std::string from;  // the label edited
   std::string typed;
-  bool renamed;
-  std::string shown;      // the label afterwards
-  std::string diskFrom;   // the entry's bytes before
-  std::string diskTo;     // and after
+  std::string refusal;   // what the shell's message says; empty for a rename
+  std::string shown;     // the label afterwards
+  std::string diskFrom;  // the entry's bytes before
+  std::string diskTo;    // and after
 };
 
 TEST_F(RenamingFsTest, ATableOfNames) {
@@ -73,26 +73,33 @@ TEST_F(RenamingFsTest, ATableOfNames) {
   for (int i = 0; i < 130; ++i) e130 += "\xc3\xa9";  // é
   std::string max255(251, 'n');
   max255 += ".txt";
+  const std::string kEmpty = "a name cannot be empty";
+  const std::string kReserved = "reserved names";
+  const std::string kTaken = "already exists";
   const NameCase cases[] = {
-      {"a valid name", "beta.txt", "zeta.txt", true, "zeta.txt", "beta.txt", "zeta.txt"},
-      {"the longest name", "beta.txt", max255, true, max255, "beta.txt", max255},
-      {"a case-only change", "beta.txt", "Beta.txt", true, "Beta.txt", "beta.txt", "Beta.txt"},
-      {"another entry's name in another case", "beta.txt", "GAMMA.txt", true, "GAMMA.txt",
-       "beta.txt", "GAMMA.txt"},
-      {"from a name that is not UTF-8", "caf%E9.txt", "cafe.txt", true, "cafe.txt",
-       "caf\xe9.txt", "cafe.txt"},
-      {"empty", "beta.txt", "", false, "beta.txt", "beta.txt", "beta.txt"},
-      {"a dot", "beta.txt", ".", false, "beta.txt", "beta.txt", "beta.txt"},
-      {"two dots", "beta.txt", "..", false, "beta.txt", "beta.txt", "beta.txt"},
-      {"a slash", "beta.txt", "sub/beta.txt", false, "beta.txt", "beta.txt", "beta.txt"},
-      {"a NUL", "beta.txt", std::string("be\0ta", 5), false, "beta.txt", "beta.txt", "beta.txt"},
-      {"too long in bytes, not in units", "beta.txt", e130, false, "beta.txt", "beta.txt",
+      {"a valid name", "beta.txt", "zeta.txt", "", "zeta.txt", "beta.txt", "zeta.txt"},
+      {"the longest name", "beta.txt", max255, "", max255, "beta.txt", max255},
+      {"a case-only change", "beta.txt", "Beta.txt", "", "Beta.txt", "beta.txt", "Beta.txt"},
+      {"another entry's name in another case", "beta.txt", "GAMMA.txt", "", "GAMMA.txt", "beta.txt",
+       "GAMMA.txt"},
+      {"from a name that is not UTF-8", "caf%E9.txt", "cafe.txt", "", "cafe.txt", "caf\xe9.txt",
+       "cafe.txt"},
+      {"empty", "beta.txt", "", kEmpty, "beta.txt", "beta.txt", "beta.txt"},
+      {"a dot", "beta.txt", ".", kReserved, "beta.txt", "beta.txt", "beta.txt"},
+      {"two dots", "beta.txt", "..", kReserved, "beta.txt", "beta.txt", "beta.txt"},
+      {"a slash", "beta.txt", "sub/beta.txt", "cannot contain \"/\"", "beta.txt", "beta.txt",
        "beta.txt"},
-      {"too long for the buffer", "beta.txt", std::string(300, 'x'), false, "beta.txt",
-       "beta.txt", "beta.txt"},
-      {"an existing entry", "beta.txt", "gamma.txt", false, "beta.txt", "beta.txt", "beta.txt"},
-      {"an existing folder", "beta.txt", "sub", false, "beta.txt", "beta.txt", "beta.txt"},
-      {"a refusal from a name that is not UTF-8", "caf%E9.txt", "alpha.txt", false, "caf%E9.txt",
+      {"a backslash", "beta.txt", "sub\\beta.txt", "cannot contain \"\\\"", "beta.txt", "beta.txt",
+       "beta.txt"},
+      // The shell's buffer cannot carry these: they reach it as the empty text.
+      {"a NUL", "beta.txt", std::string("be\0ta", 5), kEmpty, "beta.txt", "beta.txt", "beta.txt"},
+      {"too long for the buffer", "beta.txt", std::string(300, 'x'), kEmpty, "beta.txt", "beta.txt",
+       "beta.txt"},
+      {"too long in bytes, not in units", "beta.txt", e130, "longer than the file system allows",
+       "beta.txt", "beta.txt", "beta.txt"},
+      {"an existing entry", "beta.txt", "gamma.txt", kTaken, "beta.txt", "beta.txt", "beta.txt"},
+      {"an existing folder", "beta.txt", "sub", kTaken, "beta.txt", "beta.txt", "beta.txt"},
+      {"a refusal from a name that is not UTF-8", "caf%E9.txt", "alpha.txt", kTaken, "caf%E9.txt",
        "caf\xe9.txt", "caf\xe9.txt"},
   };
   for (const NameCase& c : cases) {
@@ -100,18 +107,30 @@ TEST_F(RenamingFsTest, ATableOfNames) {
     fixture_drive::Reset();
     SetUp();
     TNestora* tree = WorkControl();
+    tree->SetShowMessages(true);
     TShellNode* node = Child(work, c.from);
     ASSERT_NE(node, nullptr);
     const LPITEMIDLIST oldRelative = node->NodeInfo.RelativePidl;
     const std::string content = Content(Host("work/" + c.diskFrom));
     changed.clear();
+    const std::size_t boxes = ui.MessageBoxes().size();
 
     EditLabel(c.from, c.typed);
+
+    const bool renamed = c.refusal.empty();
+    // A refusal explains itself in a box owned by the message window.
+    ASSERT_EQ(ui.MessageBoxes().size(), boxes + (renamed ? 0 : 1));
+    if (!renamed) {
+      const auto& box = ui.MessageBoxes().back();
+      EXPECT_EQ(box.Owner, tree->GetMessageHandle());
+      EXPECT_EQ(box.Text.rfind("Cannot rename \"" + c.from + "\": ", 0), 0u) << box.Text;
+      EXPECT_NE(box.Text.find(c.refusal), std::string::npos) << box.Text;
+    }
 
     EXPECT_EQ(node->Text(), c.shown);
     EXPECT_TRUE(OnDisk(Host("work/" + c.diskTo)));
     EXPECT_EQ(Content(Host("work/" + c.diskTo)), content) << "the item's own bytes";
-    EXPECT_EQ(OnDisk(Host("work/" + c.diskFrom)), !c.renamed || c.diskFrom == c.diskTo);
+    EXPECT_EQ(OnDisk(Host("work/" + c.diskFrom)), !renamed || c.diskFrom == c.diskTo);
     EXPECT_EQ(Content(Host("work/gamma.txt")), "gamma.txt") << "never replaced";
     EXPECT_TRUE(OnDisk(Host("work/alpha.txt")));
     // The lists name the item as it now is.
@@ -122,10 +141,10 @@ TEST_F(RenamingFsTest, ATableOfNames) {
     EXPECT_EQ(GetShellItemName(work->NodeInfo.ShellFolder.Get(), node->NodeInfo.RelativePidl,
                                SHGDN_NORMAL),
               c.shown);
-    if (!c.renamed) {
+    if (!renamed) {
       EXPECT_EQ(node->NodeInfo.RelativePidl, oldRelative) << "left as it was";
     }
-    EXPECT_EQ(changed, c.renamed ? Strings{c.shown} : Strings{});
+    EXPECT_EQ(changed, renamed ? Strings{c.shown} : Strings{});
 
     // The node sits where a fresh listing puts the item.
     const Strings order = Texts(work);
@@ -133,6 +152,13 @@ TEST_F(RenamingFsTest, ATableOfNames) {
     EXPECT_EQ(Texts(work), order);
     EXPECT_EQ(Child(work, c.shown), node) << "the listing finds the node under its new name";
   }
+}
+
+TEST_F(RenamingFsTest, WithoutShowMessagesARefusalShowsNothing) {
+  WorkControl()->SetShowMessages(false);
+  EditLabel("beta.txt", "gamma.txt");
+  EXPECT_EQ(Child(work, "beta.txt")->Text(), "beta.txt");
+  EXPECT_TRUE(ui.MessageBoxes().empty());
 }
 
 TEST_F(RenamingFsTest, TheUnchangedTextIsNoRename) {
@@ -180,13 +206,32 @@ TEST_F(RenamingFsTest, ARenamedFolderKeepsItsSubtreeAndTheSelectedPathFollows) {
   EXPECT_EQ(tree->Selected(), selected);
 }
 
+TEST_F(RenamingFsTest, AFavoriteRenamesItsBookmarkAndKeepsItsFolder) {
+  const std::string bookmarks = Host("home/me/.config/gtk-3.0/bookmarks");
+  MakeDir("home/me/.config/gtk-3.0");
+  std::ofstream(bookmarks) << "file://" << Host("work/sub") << " Work\n";
+  TNestora* tree = LoadedControl();
+  TShellNode* favorites = Child(Root(tree), "Favorites");
+  favorites->Expand(false);
+  TShellNode* work = Child(favorites, "Work");
+  ASSERT_TRUE(work->HasAttribute(SFGAO_CANRENAME));
+  ui.QueueEditText("Job");
+  ASSERT_TRUE(work->EditText());
+  EXPECT_EQ(work->Text(), "Job");
+  EXPECT_EQ(Content(bookmarks), "file://" + Host("work/sub") + " Job\n");
+  EXPECT_TRUE(OnDisk(Host("work/sub")));
+  tree->UpdateTree();
+  EXPECT_EQ(Child(favorites, "Job"), work);
+}
+
 TEST_F(RenamingFsTest, TheEditorSelectsAFilesNameWithoutItsExtension) {
   MakeDir("work/docs.old");
   MakeFile("work/.profile");
   MakeFile("work/report.draft.txt");
   TNestora* tree = WorkControl();
   tree->SetOptions({TF_FOLDERS, TF_NONFOLDERS, TF_HIDDEN});
-  EXPECT_EQ(tree->EditSelection(Child(work, "report.draft.txt")), std::string("report.draft").size());
+  EXPECT_EQ(tree->EditSelection(Child(work, "report.draft.txt")),
+            std::string("report.draft").size());
   EXPECT_EQ(tree->EditSelection(Child(work, "docs.old")), std::string("docs.old").size());
   EXPECT_EQ(tree->EditSelection(Child(work, ".profile")), std::string(".profile").size());
 }

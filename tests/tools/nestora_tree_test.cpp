@@ -159,8 +159,9 @@ TEST_F(NestoraTreeTest, RenamePrintsTheNewPathOrEndsWithOneAndTheReason) {
     std::vector<std::string> args;
     std::string reason;
   } refused[] = {
-      {{"--rename", "C:\\gamma", "beta"}, "cannot rename C:\\gamma"},
-      {{"--rename", "C:\\gamma", "a/b"}, "cannot rename C:\\gamma"},
+      {{"--rename", "C:\\gamma", "beta"},
+       "Cannot rename \"gamma\": an item named \"beta\" already exists."},
+      {{"--rename", "C:\\gamma", "a/b"}, "Cannot rename \"gamma\": a name cannot contain \"/\"."},
       {{"--rename", "C:\\nowhere", "x"}, "no such item"},
       {{"--rename", "C:\\", "x"}, "cannot be renamed"},
   };

@@ -42,8 +42,11 @@ int RenameItem(TNestora& tree, THeadless& ui, const std::string& path, const std
   if (!node->HasAttribute(SFGAO_CANRENAME)) return Refused(path, "the item cannot be renamed");
   const std::size_t shown = ui.MessageBoxes().size();
   if (name != node->Text() && !node->SetDisplaynameName(name)) {
+    // The shell's own words, as its message box showed them.
     const auto& boxes = ui.MessageBoxes();
-    return Refused(path, boxes.size() > shown ? boxes.back().Text : "the shell refused the name");
+    if (boxes.size() == shown) return Refused(path, "the shell refused the name");
+    std::cerr << "nestora-tree: " << boxes.back().Text << '\n';
+    return 1;
   }
   tree.SetSelected(node);
   std::cout << "Path: " << tree.GetPath() << '\n';

@@ -106,7 +106,8 @@ TEST_F(LinkFoldersTest, FavoritesAreTheBookmarkedFoldersInTheFilesOrder) {
   auto items = Absolute(CSIDL_FAVORITES, kAll);
   EXPECT_EQ(Names(items), (std::vector<std::string>{"Work", "Music"}));
   ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(Attributes(Desktop().Get(), items[0].get()), SFGAO_LINK | SFGAO_FOLDER);
+  EXPECT_EQ(Attributes(Desktop().Get(), items[0].get()),
+            SFGAO_LINK | SFGAO_CANRENAME | SFGAO_FOLDER);
   EXPECT_EQ(PathOf(items[0].get()), "C:\\home\\me\\Projects\\nestora");
   EXPECT_EQ(Name(items[0].get(), SHGDN_FORPARSING), "C:\\home\\me\\Projects\\nestora");
 

@@ -12,6 +12,7 @@
 #include "fs/fs_names.h"
 #include "fs/rename_no_replace.h"
 #include "items/item_lists.h"
+#include "items/rename_refusal.h"
 
 namespace shellns {
 
@@ -52,19 +53,21 @@ HRESULT FsFolder::SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName, SHGD
   }
   if (!IsFsItem(pidl)) return E_INVALIDARG;
   const std::string_view old_name = FsItemName(pidl);
+  const std::string shown = EscapeName(old_name, /*for_parsing=*/false);
   const auto new_name = Utf16ToUtf8(pszName);
-  if (!new_name || !IsEntryName(*new_name) || new_name->find('\\') != std::string::npos) {
-    return HRESULT_FROM_WIN32(ERROR_INVALID_NAME);
+  const std::string problem = new_name ? NameProblem(*new_name) : "the name is not valid text";
+  if (!problem.empty()) {
+    return RefuseRename(hwnd, shown, problem, HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
   }
   // Handing back the name as it was shown changes nothing.
-  if (*new_name == old_name || *new_name == EscapeName(old_name, /*for_parsing=*/false)) {
+  if (*new_name == old_name || *new_name == shown) {
     if (ppidlOut == nullptr) return S_OK;
     *ppidlOut = CloneFirstItem(pidl);
     return *ppidlOut != nullptr ? S_OK : E_OUTOFMEMORY;
   }
   if (int err = RenameNoReplace(HostPathOf(old_name).c_str(), HostPathOf(*new_name).c_str());
       err != 0) {
-    return HResultFromErrno(err);
+    return RefuseRename(hwnd, shown, RenameErrorText(err, *new_name), HResultFromErrno(err));
   }
   if (const Record* known = Find(old_name)) {
     Record record = *known;

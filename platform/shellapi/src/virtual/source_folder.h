@@ -18,10 +18,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "com/utf_conversions.h"
 #include "fs/fs_items.h"
 #include "items/compare_ids.h"
 #include "items/item_enumerator.h"
 #include "items/item_kinds.h"
+#include "items/item_lists.h"
+#include "items/rename_refusal.h"
 #include "virtual/virtual_folder.h"
 
 namespace shellns {
@@ -46,6 +49,32 @@ class SourceFolder : public VirtualFolder {
     }
     *ppenum = CreateItemEnumerator(std::move(items), nullptr, std::move(listing)).Detach();
     return S_OK;
+  }
+
+  // An entry keeps its key, so a renamed item keeps its ID.
+  HRESULT SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName, SHGDNF uFlags,
+                    LPITEMIDLIST* ppidlOut) override {
+    if (IsEmptyList(pidl) || !IsSingleItem(pidl)) {
+      return VirtualFolder::SetNameOf(hwnd, pidl, pszName, uFlags, ppidlOut);
+    }
+    if (ppidlOut != nullptr) *ppidlOut = nullptr;
+    if (pszName == nullptr) return E_INVALIDARG;
+    const Entry* entry = nullptr;
+    if (HRESULT hr = Lookup(pidl, true, &entry); FAILED(hr)) return hr;
+    const std::string shown = EntryName(*entry, SHGDN_NORMAL);
+    const auto name = Utf16ToUtf8(pszName);
+    if (!name) {
+      return RefuseRename(hwnd, shown, "the name is not valid text",
+                          HRESULT_FROM_WIN32(ERROR_INVALID_NAME));
+    }
+    std::string reason;
+    if (HRESULT hr = RenameEntry(*entry, *name, &reason); FAILED(hr)) {
+      return RefuseRename(hwnd, shown, reason, hr);
+    }
+    Reload();
+    if (ppidlOut == nullptr) return S_OK;
+    *ppidlOut = CloneFirstItem(pidl);
+    return *ppidlOut != nullptr ? S_OK : E_OUTOFMEMORY;
   }
 
   HRESULT CompareIDs(LPARAM lParam, LPCITEMIDLIST pidl1, LPCITEMIDLIST pidl2) override {
@@ -83,6 +112,12 @@ class SourceFolder : public VirtualFolder {
   virtual int CompareEntries(LPARAM column, const Entry* a, const Entry* b) = 0;
   // What an entry's context menu is for; E_NOTIMPL for none.
   virtual HRESULT EntrySubject(const Entry&, MenuSubject*) { return E_NOTIMPL; }
+  // Gives the entry the name, or fails with the reason; entries keep their
+  // names unless a folder says otherwise (and sets SFGAO_CANRENAME).
+  virtual HRESULT RenameEntry(const Entry&, const std::string&, std::string* reason) {
+    *reason = "it cannot be renamed";
+    return E_FAIL;
+  }
   // The folder an entry opens as; most entries open as none.
   virtual HRESULT BindEntry(std::string_view, ComPtr<NamespaceFolder>*) { return E_INVALIDARG; }
 

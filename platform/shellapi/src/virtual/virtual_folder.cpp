@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fs/fs_items.h"
 #include "items/compare_ids.h"
 #include "items/item_lists.h"
+#include "items/rename_refusal.h"
 #include "items/shell_text.h"
 
 namespace shellns {
@@ -118,11 +120,26 @@ HRESULT VirtualFolder::SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName,
   if (ppidlOut != nullptr) *ppidlOut = nullptr;
   if (IsEmptyList(pidl)) return E_INVALIDARG;
   if (auto holder = HolderOf(pidl)) return holder->SetNameOf(hwnd, pidl, pszName, uFlags, ppidlOut);
-  if (IsSingleItem(pidl)) return E_FAIL;  // virtual items keep their names
+  if (IsSingleItem(pidl)) {
+    // Virtual items keep their names.
+    std::string shown;
+    if (FAILED(ItemName(pidl, SHGDN_NORMAL, &shown))) return E_FAIL;
+    return RefuseRename(hwnd, shown, "it cannot be renamed", E_FAIL);
+  }
   ComPtr<NamespaceFolder> folder;
   LPCITEMIDLIST rest = nullptr;
   if (HRESULT hr = Descend(pidl, &folder, &rest); FAILED(hr)) return hr;
-  return folder->SetNameOf(hwnd, rest, pszName, uFlags, ppidlOut);
+  LPITEMIDLIST renamed = nullptr;
+  if (HRESULT hr = folder->SetNameOf(hwnd, rest, pszName, uFlags, ppidlOut ? &renamed : nullptr);
+      FAILED(hr)) {
+    return hr;
+  }
+  if (ppidlOut == nullptr) return S_OK;
+  // Relative to this folder, as the item came: the first item, then the rest.
+  OwnedList first(CloneFirstItem(pidl));
+  OwnedList tail(renamed);
+  *ppidlOut = first && tail ? JoinItems(first.get(), tail.get()) : nullptr;
+  return *ppidlOut != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 const char* VirtualFolder::IconName(LPCITEMIDLIST child, bool open) {

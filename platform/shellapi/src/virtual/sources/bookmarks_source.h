@@ -22,4 +22,11 @@ std::string BookmarksFilePath();
 // The bookmarks of the file that name existing folders.
 std::vector<Bookmark> ReadFavorites(const std::string& bookmarks_file);
 
+// Gives the first bookmark of path (as ParseBookmarks reads it) the label,
+// keeping its URI and every other line byte for byte; the file is replaced
+// in one step. 0, or the errno of the failure (ENOENT when no line names
+// path).
+int SetBookmarkLabel(const std::string& bookmarks_file, const std::string& path,
+                     const std::string& label);
+
 }  // namespace shellns
