@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <string>
 
@@ -146,8 +148,25 @@ TEST_F(LabelRenameTest, EscapeAndARefusedNameLeaveTheDiskAlone) {
   QTest::keyClick(view, Qt::Key_F2);
   ASSERT_NE(Editor(), nullptr);
   QTest::keyClicks(Editor(), "Archive");  // taken
+  // The refusal explains itself in a message box over the window; Enter
+  // closes it.
+  QString said;
+  QWidget* parent = nullptr;
+  QTimer::singleShot(50, qApp, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      said = box->text();
+      parent = box->parentWidget();
+      QTest::keyClick(box, Qt::Key_Return);
+    }
+  });
+  QTimer::singleShot(5000, qApp, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
   QTest::keyClick(Editor(), Qt::Key_Return);
   Settle();
+  EXPECT_EQ(said.toStdString(),
+            "Cannot rename \"Projects\": an item named \"Archive\" already exists.");
+  EXPECT_EQ(parent ? parent->window() : nullptr, QtWidgetOf(*form));
   EXPECT_TRUE(OnDisk("Projects"));
   EXPECT_EQ(projects->Text(), "Projects");
   EXPECT_EQ(view->model()->data(view->currentIndex()).toString(), "Projects");
