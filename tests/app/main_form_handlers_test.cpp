@@ -301,6 +301,27 @@ TEST_F(HandlersTest, DraggingOverEmptySpaceShowsNoPath) {
   EXPECT_TRUE(accept);
 }
 
+TEST_F(HandlersTest, DraggingANodeShowsWhereItWouldDropAndCarriesItsFile) {
+  auto* label3 = Find<TLabel>(*form, "Label3");
+  auto middle = [](TTreeNode* node) {
+    const TRect r = node->DisplayRect(true);
+    return MAKELPARAM(r.Left + 3, (r.Top + r.Bottom) / 2);
+  };
+  Tree().Perform(WM_LBUTTONDOWN, MK_LBUTTON, middle(Notes()));
+  Tree().Perform(WM_MOUSEMOVE, MK_LBUTTON, middle(Root()));
+  ASSERT_TRUE(Tree().Dragging());
+  EXPECT_EQ(label3->Caption(), "Drop on : " + AsShellNode(Root())->GetNodePath());
+  const TDragData data = Tree().DragData();
+  ASSERT_EQ(data.Files.size(), 1u);
+  EXPECT_EQ(data.Files[0], fixture_drive::Root() + "/home/me/Desktop/Notes");
+
+  // No drop handler is bound: the drop changes nothing.
+  Tree().Perform(WM_LBUTTONUP, 0, middle(Root()));
+  EXPECT_FALSE(Tree().Dragging());
+  EXPECT_NE(Notes(), nullptr);
+  EXPECT_EQ(Tree().Selected(), Notes());
+}
+
 // The known problem item, on the in-memory namespace: only an item labelled
 // exactly "EasyFTP" directly under the desktop asks, and Cancel keeps it
 // collapsed.

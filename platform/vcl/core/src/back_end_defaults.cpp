@@ -36,3 +36,5 @@ TSize TBackEnd::TextExtent(const TFont& font, const std::string& text) const {
 TRect TBackEnd::ScreenRect() const { return {0, 0, DefaultScreenWidth, DefaultScreenHeight}; }
 
 bool TBackEnd::SaveScreenshot(TWinControl&, const std::string&) { return false; }
+
+bool TBackEnd::StartSystemDrag(TWinControl&, const TDragData&) { return false; }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "drag.h"
 #include "vcl/controls.h"
 #include "vcl/menus.h"
 #include "vcl/peer.h"
@@ -60,6 +61,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_uni
 
 TControl::~TControl() {
   BeginDestroying();
+  DragControlGone(*this);
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -182,6 +184,7 @@ void TControl::WndProc(TMessage& message) {
     WMContextMenu(message);
     return;
   }
+  if (DragMessage(*this, message)) return;
   // As the VCL does: the window's own behaviour first, then the events.
   DefaultHandler(message);
   const int x = GET_X_LPARAM(message.LParam);
@@ -190,6 +193,7 @@ void TControl::WndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_LBUTTONDOWN:
       MouseDown(mbLeft, shift, x, y);
+      if (FDragMode == dmAutomatic && CanAutoDrag(x, y)) BeginDrag(false);
       break;
     case WM_RBUTTONDOWN:
       MouseDown(mbRight, shift, x, y);

@@ -37,6 +37,8 @@ void TCustomTreeView::DefaultHandler(TMessage& message) {
   TWinControl::DefaultHandler(message);
 }
 
+bool TCustomTreeView::CanAutoDrag(int x, int y) { return GetHitTestInfoAt(x, y).OnItem(); }
+
 void TCustomTreeView::MouseInput(TMessage& message) {
   const TTreeHit hit = GetHitTestInfoAt(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
   switch (message.Msg) {

@@ -28,6 +28,9 @@ class TQtBackEnd : public TBackEnd {
                       const std::vector<ItemFact>& facts) override;
   bool SetClipboardText(const std::string& text) override;
   void SetCursor(TCursor cursor) override;
+  // system_drag.cpp
+  int DragDistance() const override;
+  bool StartSystemDrag(TWinControl& source, const TDragData& data) override;
   void ProcessMessages() override;
   void Run() override;
   void Quit() override;
@@ -39,6 +42,10 @@ class TQtBackEnd : public TBackEnd {
   bool FOverrideCursor = false;
   QPointer<QEventLoop> FLoop;
 };
+
+class QMimeData;
+// The data a system drag offers for the files: their URIs and paths.
+QMimeData* MimeDataOfDrag(const TDragData& data);
 
 // The widget of the window with this handle; nullptr for none.
 QWidget* WidgetOfHandle(HWND hwnd);

@@ -235,6 +235,8 @@ void TQtTreeWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (!FPeer) return;
   const QPoint p = event->position().toPoint();
   QPointer<TQtTreeWidget> self(this);
+  // A press that became a drag is no click on the label.
+  if (FPeer->View().Dragging()) FClickedLabel = QPersistentModelIndex();
   DeliverMouseButton(FHandle, *event, p);
   if (!self || !FPeer || event->button() != Qt::LeftButton || !FClickedLabel.isValid()) return;
   const TTreeHit hit = HitAt(p);

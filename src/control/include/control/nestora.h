@@ -182,6 +182,9 @@ class TNestora : public TCustomTreeView {
   // reaches, and selects the deepest one found; a path that does not lie
   // below the root leaves the selection as it was.
   void SelectPath(const std::string& path);
+  // A drag hands other programs the selected item's file, when it is one of
+  // the file system (drag_data.cpp).
+  TDragData DragData() override;
 
  protected:
   // Builds the tree once loading has ended.

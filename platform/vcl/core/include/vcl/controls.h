@@ -20,6 +20,7 @@
 
 NESTORA_VCL_API_BEGIN
 
+class TControl;
 class TWinControl;
 class TPopupMenu;
 class TWindowPeer;
@@ -60,6 +61,33 @@ using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
 using TKeyEvent = TEvent<TObject*, WORD&, TShiftState>;
 using TKeyPressEvent = TEvent<TObject*, char&>;
+// What a drag carries for other programs: the dragged items' files as host
+// paths (the back end offers them as URIs and as text).
+struct TDragData {
+  std::vector<std::string> Files;
+};
+
+// The object a drag moves; a handler of OnStartDrag may give its own.
+class TDragObject : public TObject {
+ public:
+  // The cursor over a target that accepts the drop, or not.
+  virtual TCursor GetDragCursor(bool accepted, int x, int y);
+  // What the drag events name as the source.
+  virtual TObject* SourceObject() { return this; }
+};
+
+// The drag of a control itself: the events name the control as the source.
+class TDragControlObject : public TDragObject {
+ public:
+  explicit TDragControlObject(TControl* control) : FControl(control) {}
+  TControl* Control() const { return FControl; }
+  TCursor GetDragCursor(bool accepted, int x, int y) override;
+  TObject* SourceObject() override;
+
+ private:
+  TControl* FControl;
+};
+
 using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;
 using TDragOverEvent = TEvent<TObject*, TObject*, int, int, TDragState, bool&>;
 using TStartDragEvent = TEvent<TObject*, TDragObject*&>;
@@ -132,6 +160,20 @@ class TControl : public TComponent {
   TCursor DragCursor() const { return FDragCursor; }
   void SetDragCursor(TCursor value) { FDragCursor = value; }
 
+  // Dragging (drag.cpp). Starts a drag of this control at once, or once the
+  // mouse has moved threshold pixels with the button down (-1: the back
+  // end's drag distance). While it lasts, the source's mouse moves find the
+  // control under the pointer and ask it through DragOver; the button's
+  // release drops on it when it accepted, Escape cancels.
+  void BeginDrag(bool immediate, int threshold = -1);
+  // A drag of this control is under way (past its threshold).
+  bool Dragging() const;
+  // Ends the drag of this control: drops on the target when drop is set
+  // and the target accepted, then raises OnEndDrag.
+  void EndDrag(bool drop);
+  // What a drag of this control hands to other programs; nothing here.
+  virtual TDragData DragData() { return {}; }
+
   // Runs the message through WndProc at once; gives its result.
   LRESULT Perform(UINT msg, WPARAM wParam, LPARAM lParam);
   // The control's message handling: input messages raise the events and
@@ -156,6 +198,15 @@ class TControl : public TComponent {
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  // Whether a press at this client point starts an automatic drag.
+  virtual bool CanAutoDrag(int, int) { return true; }
+  // The drag events, as the VCL raises them: OnDragOver with Accept true
+  // when a handler is assigned (false without one), OnDragDrop on the
+  // target, OnStartDrag and OnEndDrag on the source.
+  virtual void DoStartDrag(TDragObject*& dragObject);
+  virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+  virtual void DragDrop(TObject* source, int x, int y);
+  virtual void DoEndDrag(TObject* target, int x, int y);
   // WM_CONTEXTMENU; the default shows PopupMenu, at the control's middle
   // for a request from the keyboard.
   virtual void WMContextMenu(TMessage& message);
@@ -166,6 +217,7 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
+  friend class TDragSession;
 
   TWinControl* FParent = nullptr;
   int FLeft = 0;

@@ -139,8 +139,14 @@ class TBackEnd : public WindowServices {
   // The screen's work area, where forms are centred; the default is 1024 x 768.
   virtual TRect ScreenRect() const;
 
-  // The screen cursor (Screen->Cursor).
+  // The screen cursor (Screen->Cursor); also the drag cursor while a drag lasts.
   virtual void SetCursor(TCursor cursor) = 0;
+  // How far the mouse moves with the button down before a drag starts.
+  virtual int DragDistance() const { return 5; }
+  // Hands a drag that left the program's windows to the window system, so
+  // that other programs may take its data; returns once it has ended, true
+  // when the back end ran it (the default cannot).
+  virtual bool StartSystemDrag(TWinControl& source, const TDragData& data);
   // Runs the events that are waiting, then returns.
   virtual void ProcessMessages() = 0;
   // Runs events until quit is asked for.

@@ -376,6 +376,8 @@ class TCustomTreeView : public TWinControl {
   void DestroyWnd() override;
   std::unique_ptr<TWindowPeer> CreatePeer() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // An automatic drag starts on a node's icon or label only.
+  bool CanAutoDrag(int x, int y) override;
 
  private:
   friend class TTreeNode;
