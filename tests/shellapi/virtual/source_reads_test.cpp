@@ -18,10 +18,12 @@ constexpr int kItems = 40;
 constexpr SFGAOF kListingMask = 0xF70F0177;  // the tree's attributes, SFGAO_VALIDATE among them
 
 // Counts the opens of the files in a folder, or of one file, from now on.
+// The closes are watched too: the kernel merges an event into an equal one
+// at the end of the queue, so opens of one file count only between closes.
 class OpenCounter {
  public:
   explicit OpenCounter(const std::string& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    EXPECT_GE(inotify_add_watch(fd_, path.c_str(), IN_OPEN), 0) << path;
+    EXPECT_GE(inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0) << path;
   }
   ~OpenCounter() { close(fd_); }
   int Opens() {
@@ -44,7 +46,7 @@ class OpenCounter {
 class SourceReads : public XdgHomeFixture {
  protected:
   // Lists the folder as the tree does: every item's attributes, validated,
-  // its name and its icons. The number of items.
+  // its name, its parsing name, its icons and its path. The number of items.
   int ListAsTheTreeDoes(int csidl) {
     const shellns::OwnedList where = Locate(csidl);
     ComPtr<IShellFolder> folder = csidl == CSIDL_DESKTOP ? Desktop() : Folder(csidl);
@@ -58,15 +60,19 @@ class SourceReads : public XdgHomeFixture {
       LPCITEMIDLIST one = item.get();
       SFGAOF attributes = kListingMask;
       EXPECT_EQ(folder->GetAttributesOf(1, &one, &attributes), S_OK);
-      STRRET name;
-      EXPECT_EQ(folder->GetDisplayNameOf(one, SHGDN_NORMAL, &name), S_OK);
-      if (name.uType == STRRET_WSTR) {
-        IMalloc* malloc = nullptr;
-        SHGetMalloc(&malloc);
-        malloc->Free(name.pOleStr);
+      for (SHGDNF flags : {SHGDN_NORMAL, SHGDN_FORPARSING}) {
+        STRRET name;
+        EXPECT_EQ(folder->GetDisplayNameOf(one, flags, &name), S_OK);
+        if (name.uType == STRRET_WSTR) {
+          IMalloc* malloc = nullptr;
+          SHGetMalloc(&malloc);
+          malloc->Free(name.pOleStr);
+        }
       }
       shellns::OwnedList absolute(shellns::JoinItems(where.get(), one));
       for (UINT open : {0u, SHGFI_OPENICON}) Icon(absolute.get(), open);
+      char path[MAX_PATH];
+      SHGetPathFromIDListA(absolute.get(), path);
       ++n;
     }
     return n;
