@@ -35,6 +35,10 @@ TSize TBackEnd::TextExtent(const TFont& font, const std::string& text) const {
 
 TRect TBackEnd::ScreenRect() const { return {0, 0, DefaultScreenWidth, DefaultScreenHeight}; }
 
+void TBackEnd::RunModal(TCustomForm&, const std::function<bool()>& done) {
+  while (!done()) ProcessMessages();
+}
+
 bool TBackEnd::SaveScreenshot(TWinControl&, const std::string&) { return false; }
 
 bool TBackEnd::StartSystemDrag(TWinControl&, const TDragData&) { return false; }

@@ -1,4 +1,5 @@
 #include "publish_focusable.h"
+#include "vcl/forms.h"
 #include "vcl/peer.h"
 #include "vcl/std_ctrls.h"
 
@@ -35,12 +36,21 @@ void TButtonControl::WndProc(TMessage& message) {
 
 const TClassInfo& TButton::StaticClass() {
   static const TClassInfo info =
-      TClassInfo::Make<TButton>("TButton", &TButtonControl::StaticClass(),
-                                [](auto& b) { PublishFocusable(b, ButtonProperties); });
+      TClassInfo::Make<TButton>("TButton", &TButtonControl::StaticClass(), [](auto& b) {
+        PublishFocusable(b, ButtonProperties);
+        b.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(0);
+      });
   return info;
 }
 
-void TButton::Click() { TWinControl::Click(); }
+TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) { SetBounds(0, 0, 75, 25); }
+
+void TButton::Click() {
+  if (FModalResult != mrNone) {
+    if (TCustomForm* form = GetParentForm(this)) form->SetModalResult(FModalResult);
+  }
+  TWinControl::Click();
+}
 
 std::unique_ptr<TWindowPeer> TButton::CreatePeer() {
   return BackEnd().CreateControlPeer(*this, TControlKind::Button);

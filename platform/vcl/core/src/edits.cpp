@@ -71,6 +71,7 @@ const TClassInfo& TMemo::StaticClass() {
       TClassInfo::Make<TMemo>("TMemo", &TCustomEdit::StaticClass(), [](auto& b) {
         b.Publish("Align");
         b.Property("Lines", &TMemo::Lines, &TMemo::SetLines);
+        b.Property("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars).Default(ssNone);
         PublishFocusable(b, EditProperties);
       });
   return info;
@@ -84,6 +85,18 @@ void TMemo::SetLines(const TStringList& value) {
   FSettingLines = true;
   const ScopeExit set([this] { FSettingLines = false; });
   SetText(value.Text());
+}
+
+void TMemo::AddLine(const std::string& line) {
+  TStringList lines = FLines;
+  lines.Add(line);
+  SetLines(lines);
+}
+
+void TMemo::SetScrollBars(TScrollStyle value) {
+  if (value == FScrollBars) return;
+  FScrollBars = value;
+  if (TWindowPeer* peer = Peer()) peer->SetScrollBars(value);
 }
 
 void TMemo::TextChanged() {

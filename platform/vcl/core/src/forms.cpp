@@ -9,6 +9,7 @@ const TClassInfo& TCustomForm::StaticClass() {
       TClassInfo::Make<TCustomForm>("TCustomForm", &TWinControl::StaticClass(), [](auto& b) {
         using F = TCustomForm;
         b.Declare("Position", &F::Position, &F::SetPosition).Default(poDesigned);
+        b.Declare("BorderStyle", &F::BorderStyle, &F::SetBorderStyle).Default(bsSizeable);
         b.Declare("OnCreate", &F::OnCreate);
         b.Declare("OnShow", &F::OnShow);
         b.Declare("OnClose", &F::OnClose);
@@ -64,6 +65,10 @@ void TCustomForm::Show() {
 void TCustomForm::DoShow() { OnShow(this); }
 
 void TCustomForm::Close() {
+  if (FModal) {
+    FModalResult = mrCancel;
+    return;
+  }
   TCloseAction action = caHide;
   OnClose(this, action);
   if (action == caNone) return;

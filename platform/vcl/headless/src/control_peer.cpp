@@ -15,6 +15,7 @@ THeadlessControlPeer::THeadlessControlPeer(THeadless& backEnd, TWinControl& cont
       FHint(ControlShowsHint(control) ? control.Hint() : "") {
   if (auto* box = dynamic_cast<TCheckBox*>(&control)) FChecked = box->Checked();
   if (auto* edit = dynamic_cast<TCustomEdit*>(&control)) FReadOnly = edit->ReadOnly();
+  if (auto* memo = dynamic_cast<TMemo*>(&control)) FScrollBars = memo->ScrollBars();
   if (auto* label = dynamic_cast<TLabel*>(&control)) FAlignment = label->Alignment();
   if (auto* panel = dynamic_cast<TPanel*>(&control)) FAlignment = panel->Alignment();
   if (auto* group = dynamic_cast<TRadioGroup*>(&control)) {
@@ -78,3 +79,5 @@ void TypeText(TCustomEdit& edit, const std::string& text) {
   RequirePeer(edit).SetText(text);
   edit.Perform(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
+
+void CloseBox(TCustomForm& form) { form.Perform(WM_CLOSE, 0, 0); }

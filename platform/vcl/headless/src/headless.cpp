@@ -30,6 +30,8 @@ void THeadless::Reset() {
   FMenuAnswers.clear();
   FMessageBoxAnswers.clear();
   FEditAnswers.clear();
+  FModalHandlers.clear();
+  FModalForms.clear();
   FMenus.clear();
   FMessageBoxes.clear();
   FProperties.clear();
@@ -46,8 +48,13 @@ void THeadless::QueueMessageBoxAnswer(int button) { FMessageBoxAnswers.push_back
 void THeadless::QueueEditText(const std::string& text) { FEditAnswers.push_back({text, false}); }
 void THeadless::QueueEditCancel() { FEditAnswers.push_back({{}, true}); }
 
+void THeadless::QueueModalHandler(std::function<void(TCustomForm&)> handler) {
+  FModalHandlers.push_back(std::move(handler));
+}
+
 bool THeadless::AnswersPending() const {
-  return !FMenuAnswers.empty() || !FMessageBoxAnswers.empty() || !FEditAnswers.empty();
+  return !FMenuAnswers.empty() || !FMessageBoxAnswers.empty() || !FEditAnswers.empty() ||
+         !FModalHandlers.empty();
 }
 
 std::optional<THeadless::EditAnswer> THeadless::TakeEditAnswer() {
@@ -126,6 +133,24 @@ void THeadless::ProcessMessages() {
 void THeadless::Run() {
   FQuit = false;
   while (!FQuit && !FEvents.empty()) ProcessMessages();
+}
+
+void THeadless::RunModal(TCustomForm& form, const std::function<bool()>& done) {
+  FModalForms.push_back(form.Caption());
+  if (!FModalHandlers.empty()) {
+    std::function<void(TCustomForm&)> handler = std::move(FModalHandlers.front());
+    FModalHandlers.pop_front();
+    handler(form);
+  }
+  while (!done()) {
+    if (!FEvents.empty()) {
+      ProcessMessages();
+      continue;
+    }
+    form.Perform(WM_CLOSE, 0, 0);
+    // Nothing else could ever end the loop.
+    if (!done()) throw Exception("The modal form " + form.Caption() + " refuses to close");
+  }
 }
 
 void THeadless::MoveFocus(HWND to) {

@@ -118,7 +118,13 @@ class TQtLabelPeer : public TQtControlPeer {
     widget->setAlignment(QtAlignmentOf(label.Alignment()));
     Take(widget);
   }
-  void SetText(const std::string& text) override { Label()->setText(Q(text)); }
+  // A carriage return breaks the line, as the window system's labels do.
+  void SetText(const std::string& text) override {
+    QString shown = Q(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Label()->setText(shown);
+  }
   void SetAlignment(TAlignment alignment) override {
     Label()->setAlignment(QtAlignmentOf(alignment));
   }
@@ -185,6 +191,7 @@ class TQtMemoPeer : public TQtControlPeer {
     auto* widget = new QPlainTextEdit(ParentWidgetOf(memo));
     widget->setReadOnly(memo.ReadOnly());
     Take(widget);
+    SetScrollBars(memo.ScrollBars());
     QObject::connect(widget, &QPlainTextEdit::textChanged, widget, [h = Handle(), widget] {
       const std::string text = widget->toPlainText().toStdString();
       SendMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -196,6 +203,15 @@ class TQtMemoPeer : public TQtControlPeer {
     Memo()->setPlainText(Q(text));
   }
   void SetReadOnly(bool readOnly) override { Memo()->setReadOnly(readOnly); }
+  // A bar asked for is always shown; without one Qt shows it as needed.
+  void SetScrollBars(TScrollStyle bars) override {
+    const bool vertical = bars == ssVertical || bars == ssBoth;
+    const bool horizontal = bars == ssHorizontal || bars == ssBoth;
+    Memo()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    Memo()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAsNeeded);
+    Memo()->setLineWrapMode(horizontal ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  }
 
  private:
   QPlainTextEdit* Memo() const { return static_cast<QPlainTextEdit*>(Widget()); }

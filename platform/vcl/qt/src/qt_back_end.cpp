@@ -96,6 +96,18 @@ void TQtBackEnd::Run() {
   FLoop = outer;
 }
 
+void TQtBackEnd::RunModal(TCustomForm& form, const std::function<bool()>& done) {
+  QPointer<QWidget> window = WidgetOfHandle(form.Handle());
+  if (window && window->windowModality() != Qt::ApplicationModal) {
+    // Modality is taken when a window is shown.
+    window->hide();
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+  }
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (window) window->setWindowModality(Qt::NonModal);
+}
+
 void TQtBackEnd::Quit() {
   if (FLoop) FLoop->quit();
 }

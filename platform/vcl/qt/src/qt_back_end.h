@@ -33,6 +33,8 @@ class TQtBackEnd : public TBackEnd {
   bool StartSystemDrag(TWinControl& source, const TDragData& data) override;
   void ProcessMessages() override;
   void Run() override;
+  // Makes the form's window application-modal while the loop runs.
+  void RunModal(TCustomForm& form, const std::function<bool()>& done) override;
   void Quit() override;
   void Post(std::function<void()> event) override;
   // screenshot.cpp

@@ -3,10 +3,12 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "foreign_windows.h"
 #include "input.h"
 #include "qt_back_end.h"
+#include "vcl/forms.h"
 #include "vcl/sysutils.h"
 
 QWidget* ParentWidgetOf(TWinControl& control) {
@@ -82,6 +84,30 @@ TQtWindowPeer::TQtWindowPeer(TWinControl& control) : TQtPeerBase(control) {
   auto* window = new TQtWindow(control.Handle(), this, ParentWidgetOf(control));
   if (window->isWindow()) window->setAttribute(Qt::WA_QuitOnClose, false);
   Adopt(window);
+  if (auto* form = dynamic_cast<TCustomForm*>(&control)) SetBorderStyle(form->BorderStyle());
+}
+
+void TQtWindowPeer::SetBounds(const TRect& bounds) {
+  if (FFixedSize) FWidget->setFixedSize(std::max(0, bounds.Width()), std::max(0, bounds.Height()));
+  TQtPeerBase::SetBounds(bounds);
+}
+
+void TQtWindowPeer::SetBorderStyle(TBorderStyle style) {
+  if (!FWidget->isWindow()) return;
+  const bool dialog = style == bsDialog;
+  if (dialog == FFixedSize) return;
+  FFixedSize = dialog;
+  const bool shown = FWidget->isVisible();
+  if (dialog) {
+    FWidget->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint);
+    FWidget->setFixedSize(FWidget->size());
+  } else {
+    FWidget->setWindowFlags(Qt::Window);
+    FWidget->setMinimumSize(0, 0);
+    FWidget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+  if (shown) FWidget->show();  // new flags hide a window
 }
 
 TQtWindowPeer::~TQtWindowPeer() {

@@ -36,4 +36,11 @@ class TQtWindowPeer : public TQtPeerBase<TWindowPeer> {
  public:
   explicit TQtWindowPeer(TWinControl& control);
   ~TQtWindowPeer() override;
+
+  // A dialog frame keeps the window at the size its form gives it.
+  void SetBounds(const TRect& bounds) override;
+  void SetBorderStyle(TBorderStyle style) override;
+
+ private:
+  bool FFixedSize = false;
 };

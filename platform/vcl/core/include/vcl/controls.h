@@ -44,8 +44,10 @@ struct TRect {
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 VCL_ENUM(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient")
-enum TBorderStyle { bsNone, bsSingle };
-VCL_ENUM(TBorderStyle, "bsNone", "bsSingle")
+// Controls take bsNone or bsSingle; forms also bsSizeable and bsDialog (a
+// fixed dialog frame).
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+VCL_ENUM(TBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog")
 enum TDragMode { dmManual, dmAutomatic };
 VCL_ENUM(TDragMode, "dmManual", "dmAutomatic")
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };

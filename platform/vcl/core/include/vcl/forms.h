@@ -19,6 +19,23 @@ VCL_ENUM(TPosition, "poDesigned", "poDefault", "poScreenCenter")
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
 
+// Raised for a call the object's state does not allow.
+class EInvalidOperation : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// What ends a modal form; the values of the message box answers.
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+
 // A top-level window. Its Left and Top are screen coordinates.
 class TCustomForm : public TWinControl {
   VCL_CLASS(TCustomForm)
@@ -32,8 +49,22 @@ class TCustomForm : public TWinControl {
   // Creates the window if needed, makes it visible and raises OnShow.
   void Show();
   void Hide() { SetVisible(false); }
-  // Asks OnClose; a closed main form ends the application's Run.
+  // Asks OnClose; a closed main form ends the application's Run. A modal
+  // form is closed by setting its ModalResult to mrCancel.
   void Close();
+
+  // Shows the form and runs the event loop until its ModalResult is set (a
+  // button's ModalResult, Close, the close box), then hides it and returns
+  // the result. OnClose may refuse with caNone; the loop then goes on.
+  TModalResult ShowModal();
+  bool Modal() const { return FModal; }
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult value) { FModalResult = value; }
+
+  // The frame: bsSizeable (the default) or bsDialog, which is not
+  // resizable; bsNone and bsSingle as for controls.
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
@@ -48,8 +79,14 @@ class TCustomForm : public TWinControl {
   void BeginDestroying() override;
 
  private:
+  // The modal loop's end: a result is set and OnClose lets the form go.
+  bool ModalEnded();
+
   TPosition FPosition = poDesigned;
   bool FInDestructor = false;
+  bool FModal = false;
+  TModalResult FModalResult = mrNone;
+  TBorderStyle FBorderStyle = bsSizeable;
 };
 
 class TForm : public TCustomForm {

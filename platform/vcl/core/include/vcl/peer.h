@@ -55,6 +55,7 @@
 
 NESTORA_VCL_API_BEGIN
 
+class TCustomForm;
 class TCustomTreeView;
 class TTreeNode;
 struct TTreeHit;
@@ -83,6 +84,8 @@ class TWindowPeer {
   virtual void SetItemIndex(int) {}                          // radio group; -1 for none
   virtual void SetColumns(int) {}                            // radio group
   virtual void SetActivePage(int) {}                         // page control; -1 for none
+  virtual void SetBorderStyle(TBorderStyle) {}               // form
+  virtual void SetScrollBars(TScrollStyle) {}                // memo
 };
 
 // What a standard control asks CreateControlPeer for.
@@ -151,6 +154,9 @@ class TBackEnd : public WindowServices {
   virtual void ProcessMessages() = 0;
   // Runs events until quit is asked for.
   virtual void Run() = 0;
+  // The modal loop of a shown form: runs events until done answers true
+  // (asked after each batch of events). The default spins ProcessMessages.
+  virtual void RunModal(TCustomForm& form, const std::function<bool()>& done);
   // Makes Run return (Application->Terminate).
   virtual void Quit() = 0;
   // Runs event from the event loop, after the events waiting now.

@@ -15,6 +15,8 @@ NESTORA_VCL_API_BEGIN
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 VCL_ENUM(TAlignment, "taLeftJustify", "taRightJustify", "taCenter")
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+VCL_ENUM(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth")
 
 struct TSize {
   int cx = 0;
@@ -85,16 +87,24 @@ class TButtonControl : public TWinControl {
   virtual void Clicked() = 0;
 };
 
+// 75 x 25 pixels when made.
 class TButton : public TButtonControl {
   VCL_CLASS(TButton)
  public:
-  using TButtonControl::TButtonControl;
-  // Raises OnClick, as a click of the user does.
+  explicit TButton(TComponent* AOwner);
+  // Sets the form's ModalResult to the button's, then raises OnClick, as a
+  // click of the user does.
   void Click() override;
+  // Not mrNone: a click ends the modal loop of the button's form.
+  int ModalResult() const { return FModalResult; }
+  void SetModalResult(int value) { FModalResult = value; }
 
  protected:
   void Clicked() override { Click(); }
   std::unique_ptr<TWindowPeer> CreatePeer() override;
+
+ private:
+  int FModalResult = 0;
 };
 
 // Setting Checked to a new value raises OnClick, as a click does, except
@@ -158,6 +168,10 @@ class TMemo : public TCustomEdit {
 
   const TStringList& Lines() const { return FLines; }
   void SetLines(const TStringList& value);
+  // Adds one line at the end.
+  void AddLine(const std::string& line);
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle value);
 
  protected:
   void TextChanged() override;
@@ -166,6 +180,7 @@ class TMemo : public TCustomEdit {
  private:
   TStringList FLines;
   bool FSettingLines = false;
+  TScrollStyle FScrollBars = ssNone;
 };
 
 // A frame with a caption; its client area lies below the caption.

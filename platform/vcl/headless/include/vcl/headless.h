@@ -65,6 +65,12 @@ class THeadless : public TBackEnd {
   // nothing queued the editor stays open for CommitEdit / CancelEdit.
   void QueueEditText(const std::string& text);
   void QueueEditCancel();
+  // The next modal form runs handler once it is shown, as a person would
+  // look at it and close it (a click on a button with a ModalResult, the
+  // close box: CloseBox in vcl/headless_controls.h). A modal form that is
+  // still open when the handler and the posted events are done, or that has
+  // no handler waiting, is closed by its close box.
+  void QueueModalHandler(std::function<void(TCustomForm&)> handler);
   bool AnswersPending() const;
 
   const std::vector<MenuShown>& MenusShown() const { return FMenus; }
@@ -72,6 +78,8 @@ class THeadless : public TBackEnd {
   const std::vector<PropertiesShown>& PropertiesDialogs() const { return FProperties; }
   // What the clipboard holds; texts set are recorded in order.
   const std::vector<std::string>& ClipboardTexts() const { return FClipboard; }
+  // The captions of the modal forms shown, in order.
+  const std::vector<std::string>& ModalFormsShown() const { return FModalForms; }
   // Every cursor set through the screen, in order.
   const std::vector<TCursor>& Cursors() const { return FCursors; }
   TCursor ScreenCursor() const { return FCursor; }
@@ -117,6 +125,7 @@ class THeadless : public TBackEnd {
   void ProcessMessages() override;
   // Runs posted events until Quit, or until none are left.
   void Run() override;
+  void RunModal(TCustomForm& form, const std::function<bool()>& done) override;
   void Quit() override { FQuit = true; }
 
   // For the peers.
@@ -138,6 +147,8 @@ class THeadless : public TBackEnd {
   std::deque<MenuAnswer> FMenuAnswers;
   std::deque<int> FMessageBoxAnswers;
   std::deque<EditAnswer> FEditAnswers;
+  std::deque<std::function<void(TCustomForm&)>> FModalHandlers;
+  std::vector<std::string> FModalForms;
   std::vector<MenuShown> FMenus;
   std::vector<MessageBoxShown> FMessageBoxes;
   std::vector<PropertiesShown> FProperties;

@@ -8,6 +8,7 @@
 
 #include "vcl/com_ctrls.h"
 #include "vcl/ext_ctrls.h"
+#include "vcl/forms.h"
 #include "vcl/headless.h"
 #include "vcl/headless_api.h"
 #include "vcl/std_ctrls.h"
@@ -31,6 +32,7 @@ class THeadlessControlPeer : public TWindowPeer {
   int ItemIndex() const { return FItemIndex; }
   int Columns() const { return FColumns; }
   int ActivePage() const { return FActivePage; }
+  TScrollStyle ScrollBars() const { return FScrollBars; }
   const std::string& FontName() const { return FFontName; }
   int FontHeight() const { return FFontHeight; }
   // The tooltip; empty when none is shown.
@@ -50,6 +52,7 @@ class THeadlessControlPeer : public TWindowPeer {
   void SetItemIndex(int index) override { FItemIndex = index; }
   void SetColumns(int columns) override { FColumns = columns; }
   void SetActivePage(int index) override { FActivePage = index; }
+  void SetScrollBars(TScrollStyle scrollBars) override { FScrollBars = scrollBars; }
 
  private:
   THeadless& FBackEnd;
@@ -67,6 +70,7 @@ class THeadlessControlPeer : public TWindowPeer {
   int FItemIndex = -1;
   int FColumns = 1;
   int FActivePage = -1;
+  TScrollStyle FScrollBars = ssNone;
   std::string FFontName;
   int FFontHeight;
   std::string FHint;
@@ -83,5 +87,7 @@ void ChooseItem(TRadioGroup& group, int index);
 void ChoosePage(TPageControl& pages, int index);
 // The user leaves text in an edit or memo.
 void TypeText(TCustomEdit& edit, const std::string& text);
+// The user clicks the close box of a form's window.
+void CloseBox(TCustomForm& form);
 
 NESTORA_HEADLESS_API_END
