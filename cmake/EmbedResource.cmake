@@ -1,6 +1,6 @@
 # cmake -DINPUT=file -DOUTPUT=file.cpp -DTYPE=RT_RCDATA -DNAME=TFORM1 -P EmbedResource.cmake
-# Writes a C++ source that registers the file's bytes as a program
-# resource (vcl/resources.h) before main runs.
+# Writes a C++ source that registers the file's bytes as a resource of the
+# module it is built into (vcl/resources.h) while that module is loaded.
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" digits)
 math(EXPR size "${digits} / 2")
@@ -17,11 +17,8 @@ namespace {
 const unsigned char bytes[] = {
     ${bytes}0x00};
 
-const bool registered = [] {
-  RegisterResource(${TYPE}, \"${NAME}\",
-                   std::string_view(reinterpret_cast<const char*>(bytes), ${size}));
-  return true;
-}();
+const TResourceRegistration registration(
+    ${TYPE}, \"${NAME}\", std::string_view(reinterpret_cast<const char*>(bytes), ${size}));
 
 }  // namespace
 ")

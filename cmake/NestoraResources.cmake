@@ -1,8 +1,9 @@
 # nestora_add_resource(TARGET TYPE NAME FILE)
-# Builds FILE into TARGET as the program resource NAME of TYPE (RT_RCDATA,
-# RT_ICON; see vcl/resources.h), registered when the program starts. TARGET
-# should be an executable or an object library: an archive would drop the
-# registration, which nothing refers to.
+# Builds FILE into TARGET as the resource NAME of TYPE (RT_RCDATA, RT_ICON,
+# RT_BITMAP; see vcl/resources.h) of the module it ends up in, registered
+# while that module is loaded. TARGET should be an executable, a shared
+# library or an object library: an archive would drop the registration,
+# which nothing refers to.
 set(NESTORA_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedResource.cmake)
 
 function(nestora_add_resource target type name file)

@@ -1,34 +1,72 @@
 #include "vcl/resources.h"
 
+#include <dlfcn.h>
+#include <sys/auxv.h>
+
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "vcl/form_reader.h"
 #include "vcl/sysutils.h"
 
 namespace {
 
-// Filled by static initialisers: built on first use, never destroyed.
-std::map<std::pair<int, std::string>, std::string_view>& Resources() {
-  static auto* resources = new std::map<std::pair<int, std::string>, std::string_view>();
+using TResourceKey = std::tuple<HINSTANCE, int, std::string>;
+
+// Filled by static initialisers of every module: built on first use, never
+// destroyed, so that a library unloaded at exit still finds it.
+std::map<TResourceKey, std::string_view>& Resources() {
+  static auto* resources = new std::map<TResourceKey, std::string_view>();
   return *resources;
 }
 
-std::unique_ptr<TVersionInfo>& VersionInfo() {
-  static auto* info = new std::unique_ptr<TVersionInfo>();
-  return *info;
+std::map<HINSTANCE, TVersionInfo>& VersionInfos() {
+  static auto* infos = new std::map<HINSTANCE, TVersionInfo>();
+  return *infos;
 }
 
 }  // namespace
 
+HINSTANCE ModuleOfAddress(const void* address) {
+  Dl_info info{};
+  if (dladdr(address, &info) == 0) return nullptr;
+  return static_cast<HINSTANCE>(info.dli_fbase);
+}
+
+HINSTANCE MainInstance() {
+  // The program headers lie in the program's own image.
+  static const HINSTANCE main =
+      ModuleOfAddress(reinterpret_cast<const void*>(getauxval(AT_PHDR)));
+  return main;
+}
+
 void RegisterResource(TResourceType type, const std::string& name, std::string_view bytes) {
-  Resources()[{type, AnsiUpperCase(name)}] = bytes;
+  Resources()[{ModuleOfAddress(bytes.data()), type, AnsiUpperCase(name)}] = bytes;
+}
+
+void UnregisterResource(TResourceType type, const std::string& name, std::string_view bytes) {
+  auto it = Resources().find({ModuleOfAddress(bytes.data()), type, AnsiUpperCase(name)});
+  if (it != Resources().end() && it->second.data() == bytes.data()) Resources().erase(it);
+}
+
+TResourceRegistration::TResourceRegistration(TResourceType type, std::string name,
+                                             std::string_view bytes)
+    : FType(type), FName(std::move(name)), FBytes(bytes) {
+  RegisterResource(FType, FName, FBytes);
+}
+
+TResourceRegistration::~TResourceRegistration() { UnregisterResource(FType, FName, FBytes); }
+
+std::string_view FindResource(HINSTANCE module, TResourceType type, const std::string& name,
+                              bool* found) {
+  auto it = Resources().find({module, type, AnsiUpperCase(name)});
+  if (found) *found = it != Resources().end();
+  return it == Resources().end() ? std::string_view() : it->second;
 }
 
 std::string_view FindResource(TResourceType type, const std::string& name, bool* found) {
-  auto it = Resources().find({type, AnsiUpperCase(name)});
-  if (found) *found = it != Resources().end();
-  return it == Resources().end() ? std::string_view() : it->second;
+  return FindResource(MainInstance(), type, name, found);
 }
 
 void ReadComponentResource(TComponent& root) {
@@ -50,8 +88,15 @@ std::string TVersionInfo::String(const std::string& field) const {
   return {};
 }
 
-void RegisterVersionInfo(const TVersionInfo& info) {
-  VersionInfo() = std::make_unique<TVersionInfo>(info);
+void RegisterVersionInfo(const TVersionInfo& info, HINSTANCE module) {
+  VersionInfos()[module] = info;
 }
 
-const TVersionInfo* ProgramVersionInfo() { return VersionInfo().get(); }
+void UnregisterVersionInfo(HINSTANCE module) { VersionInfos().erase(module); }
+
+const TVersionInfo* FindVersionInfo(HINSTANCE module) {
+  auto it = VersionInfos().find(module);
+  return it == VersionInfos().end() ? nullptr : &it->second;
+}
+
+const TVersionInfo* ProgramVersionInfo() { return FindVersionInfo(MainInstance()); }
