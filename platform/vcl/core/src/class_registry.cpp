@@ -30,6 +30,11 @@ std::map<std::string, const TClassInfo*>& Registry() {
 
 void RegisterClass(const TClassInfo& cls) { Registry()[AnsiLowerCase(cls.Name())] = &cls; }
 
+void UnRegisterClass(const TClassInfo& cls) {
+  auto it = Registry().find(AnsiLowerCase(cls.Name()));
+  if (it != Registry().end() && it->second == &cls) Registry().erase(it);
+}
+
 const TClassInfo* GetClass(const std::string& name) {
   auto it = Registry().find(AnsiLowerCase(name));
   return it == Registry().end() ? nullptr : it->second;

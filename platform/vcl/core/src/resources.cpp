@@ -41,22 +41,32 @@ HINSTANCE MainInstance() {
   return main;
 }
 
-void RegisterResource(TResourceType type, const std::string& name, std::string_view bytes) {
-  Resources()[{ModuleOfAddress(bytes.data()), type, AnsiUpperCase(name)}] = bytes;
+void RegisterResource(HINSTANCE module, TResourceType type, const std::string& name,
+                      std::string_view bytes) {
+  Resources()[{module, type, AnsiUpperCase(name)}] = bytes;
 }
 
-void UnregisterResource(TResourceType type, const std::string& name, std::string_view bytes) {
-  auto it = Resources().find({ModuleOfAddress(bytes.data()), type, AnsiUpperCase(name)});
-  if (it != Resources().end() && it->second.data() == bytes.data()) Resources().erase(it);
+void UnregisterResource(HINSTANCE module, TResourceType type, const std::string& name) {
+  Resources().erase({module, type, AnsiUpperCase(name)});
+}
+
+void RegisterResource(TResourceType type, const std::string& name, std::string_view bytes) {
+  RegisterResource(ModuleOfAddress(bytes.data()), type, name, bytes);
 }
 
 TResourceRegistration::TResourceRegistration(TResourceType type, std::string name,
                                              std::string_view bytes)
-    : FType(type), FName(std::move(name)), FBytes(bytes) {
-  RegisterResource(FType, FName, FBytes);
+    : FModule(ModuleOfAddress(bytes.data())), FType(type), FName(std::move(name)) {
+  RegisterResource(FModule, FType, FName, bytes);
 }
 
-TResourceRegistration::~TResourceRegistration() { UnregisterResource(FType, FName, FBytes); }
+TResourceRegistration::TResourceRegistration(HINSTANCE module, TResourceType type,
+                                             std::string name, std::string bytes)
+    : FModule(module), FType(type), FName(std::move(name)), FOwnBytes(std::move(bytes)) {
+  RegisterResource(FModule, FType, FName, FOwnBytes);
+}
+
+TResourceRegistration::~TResourceRegistration() { UnregisterResource(FModule, FType, FName); }
 
 std::string_view FindResource(HINSTANCE module, TResourceType type, const std::string& name,
                               bool* found) {

@@ -456,6 +456,9 @@ class TClassBuilder {
 // What a form description may create: the VCL's own component classes are
 // known from the start; a package or program registers its own.
 void RegisterClass(const TClassInfo& cls);
+// Forgets cls if it is the class registered under its name (a package's
+// class, as the package goes).
+void UnRegisterClass(const TClassInfo& cls);
 // nullptr when no class of that name (case ignored) is registered.
 const TClassInfo* GetClass(const std::string& name);
 // Raises EComponentError for an unknown name.

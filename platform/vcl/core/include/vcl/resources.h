@@ -46,23 +46,32 @@ HINSTANCE ModuleOfAddress(const void* address);
 // The program's own module.
 HINSTANCE MainInstance();
 
-// Keeps bytes (which must live as long as their module, as built-in arrays
-// do) as a resource of the module that holds them.
+// Keeps bytes (which must stay until they are unregistered, as built-in
+// arrays do) as a resource of module.
+void RegisterResource(HINSTANCE module, TResourceType type, const std::string& name,
+                      std::string_view bytes);
+void UnregisterResource(HINSTANCE module, TResourceType type, const std::string& name);
+// Built-in bytes: a resource of the module whose image holds them.
 void RegisterResource(TResourceType type, const std::string& name, std::string_view bytes);
-void UnregisterResource(TResourceType type, const std::string& name, std::string_view bytes);
-// Registers built-in bytes while it exists: a static object of a library
-// forgets its resource when the library is unloaded.
+
+// A resource while it exists: a static object of a library forgets its
+// resource when the library is unloaded.
 class TResourceRegistration {
  public:
+  // Built-in bytes, of the module whose image holds them.
   TResourceRegistration(TResourceType type, std::string name, std::string_view bytes);
+  // Bytes made when the module is loaded, kept here, as a resource of module.
+  TResourceRegistration(HINSTANCE module, TResourceType type, std::string name,
+                        std::string bytes);
   ~TResourceRegistration();
   TResourceRegistration(const TResourceRegistration&) = delete;
   TResourceRegistration& operator=(const TResourceRegistration&) = delete;
 
  private:
+  HINSTANCE FModule;
   TResourceType FType;
   std::string FName;
-  std::string_view FBytes;
+  std::string FOwnBytes;
 };
 
 // The bytes of a module's resource; empty with found false when there is

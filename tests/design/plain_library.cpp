@@ -1,0 +1,2 @@
+// A shared library that is no package.
+extern "C" int PlainLibraryAnswer() { return 42; }
