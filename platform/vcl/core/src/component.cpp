@@ -103,6 +103,9 @@ void TComponent::RemoveComponent(TComponent* component) {
 void TComponent::Insert(TComponent* component) {
   FComponents.push_back(component);
   component->FOwner = this;
+  // What a form in the designer gets, a form read there included, is
+  // designed too.
+  if (Designing()) component->SetDesigning(true);
 }
 
 void TComponent::Remove(TComponent* component) {

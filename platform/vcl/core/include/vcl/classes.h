@@ -93,7 +93,8 @@ class TComponent : public TPersistent {
   bool Reading() const { return FComponentState.Contains(csReading); }
   bool Designing() const { return FComponentState.Contains(csDesigning); }
   bool Destroying() const { return FComponentState.Contains(csDestroying); }
-  // Design mode of this component and of everything it owns.
+  // Design mode of this component and of everything it owns; a component
+  // inserted into one in design mode joins it.
   void SetDesigning(bool value);
 
   // Both components are told (Notification with opRemove) when the other
