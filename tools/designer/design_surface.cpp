@@ -91,10 +91,13 @@ QWidget* TDesignSurface::FormWidget() const { return FForm ? QtWidgetOf(*FForm) 
 
 void TDesignSurface::FreeForm() {
   if (!FForm) return;
-  Select({});
-  delete FOverlay.data();
-  TComponent::Free(FForm);
+  // The inspector lets go of the form and what it holds first.
+  TForm* going = FForm;
   FForm = nullptr;
+  FSelection.clear();
+  Q_EMIT SelectionChanged();
+  delete FOverlay.data();
+  TComponent::Free(going);
 }
 
 void TDesignSurface::SetForm(TForm* form) {

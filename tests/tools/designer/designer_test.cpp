@@ -257,6 +257,8 @@ TEST_F(DesignerTest, ASavedFormHasNoAboutAndOpensAsItWasSaved) {
   EXPECT_EQ(text.find("About"), std::string::npos) << text;
   EXPECT_NE(text.find("RootDir = 'C:\\Projects'"), std::string::npos) << text;
 
+  // With the form itself in the inspector, which goes with it.
+  window->Surface().Select({});
   window->OpenFile(file);
   TComponent* read = Placed();
   ASSERT_NE(read, nullptr);
