@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "vcl/classes.h"
+#include "vcl/design_api.h"
 #include "vcl/properties.h"
 #include "vcl/set.h"
+
+NESTORA_DESIGN_API_BEGIN
 
 enum TPropertyAttribute {
   paValueList,      // GetValues gives the values to choose from
@@ -136,3 +139,5 @@ bool EditStringList(const std::string& caption, std::vector<std::string>& lines)
 // several only the editors with paMultiSelect.
 std::vector<std::unique_ptr<TPropertyEditor>> GetComponentProperties(
     const std::vector<TComponent*>& selection, TFormDesigner* designer);
+
+NESTORA_DESIGN_API_END

@@ -6,7 +6,10 @@
 
 #include <string>
 
+#include "vcl/design_api.h"
 #include "vcl/resources.h"
+
+NESTORA_DESIGN_API_BEGIN
 
 struct TLibModule {
   HINSTANCE Instance = nullptr;     // the module's own image
@@ -30,3 +33,5 @@ std::string ModuleFileName(HINSTANCE instance);
 void LoadResourceModule(TLibModule& module, const std::string& fileName);
 // Unloads the language module that LoadResourceModule loaded.
 void FreeResourceModule(TLibModule& module);
+
+NESTORA_DESIGN_API_END

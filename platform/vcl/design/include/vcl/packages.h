@@ -20,8 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/design_api.h"
 #include "vcl/resources.h"
 #include "vcl/sysutils.h"
+
+NESTORA_DESIGN_API_BEGIN
 
 // The unit table: one pair per unit in link order. A unit whose start-up
 // runs in its own library's constructors has empty routines.
@@ -119,3 +122,5 @@ class TPackage {
   void (*FFinalize)() = nullptr;
   bool FInitialized = false;
 };
+
+NESTORA_DESIGN_API_END

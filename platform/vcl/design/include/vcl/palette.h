@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "vcl/design_api.h"
 #include "vcl/properties.h"
 #include "vcl/resources.h"
+
+NESTORA_DESIGN_API_BEGIN
 
 struct TPalettePage {
   std::string Name;
@@ -21,3 +24,5 @@ const std::vector<TPalettePage>& PalettePages();
 // Forgets the palette entries, the classes and the property editors whose
 // class information lies in module (a package being unloaded).
 void UnregisterModuleClasses(HINSTANCE module);
+
+NESTORA_DESIGN_API_END
