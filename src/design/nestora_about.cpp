@@ -22,8 +22,7 @@ struct TFreeComponent {
 }  // namespace
 
 const TPropertyEditorClass& TNestoraAbout::StaticClass() {
-  static const TPropertyEditorClass cls{"TNestoraAbout",
-                                        []() -> std::unique_ptr<TPropertyEditor> {
+  static const TPropertyEditorClass cls{"TNestoraAbout", []() -> std::unique_ptr<TPropertyEditor> {
                                           return std::make_unique<TNestoraAbout>();
                                         }};
   return cls;

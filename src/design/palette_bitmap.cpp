@@ -52,14 +52,22 @@ constexpr const char* Picture[Side] = {
 
 constexpr int ColourIndex(char c) {
   switch (c) {
-    case 'K': return 0x0;
-    case 'O': return 0x3;
-    case 'S': return 0x7;
-    case 'G': return 0x8;
-    case 'L': return 0xA;
-    case 'Y': return 0xB;
-    case 'M': return 0xD;
-    default: return 0xF;  // W
+    case 'K':
+      return 0x0;
+    case 'O':
+      return 0x3;
+    case 'S':
+      return 0x7;
+    case 'G':
+      return 0x8;
+    case 'L':
+      return 0xA;
+    case 'Y':
+      return 0xB;
+    case 'M':
+      return 0xD;
+    default:
+      return 0xF;  // W
   }
 }
 
@@ -70,24 +78,24 @@ void PutLE(std::string& out, std::uint32_t value, int bytes) {
 std::string MakeBitmap() {
   std::string bmp;
   PutLE(bmp, InfoHeaderSize, 4);
-  PutLE(bmp, Side, 4);                // width
-  PutLE(bmp, Side, 4);                // height: positive, rows bottom-up
-  PutLE(bmp, 1, 2);                   // planes
-  PutLE(bmp, 4, 2);                   // bits per pixel
-  PutLE(bmp, 0, 4);                   // BI_RGB: uncompressed
-  PutLE(bmp, RowBytes * Side, 4);     // image size
-  PutLE(bmp, 0, 4);                   // pixels per metre, x and y
+  PutLE(bmp, Side, 4);             // width
+  PutLE(bmp, Side, 4);             // height: positive, rows bottom-up
+  PutLE(bmp, 1, 2);                // planes
+  PutLE(bmp, 4, 2);                // bits per pixel
+  PutLE(bmp, 0, 4);                // BI_RGB: uncompressed
+  PutLE(bmp, RowBytes * Side, 4);  // image size
+  PutLE(bmp, 0, 4);                // pixels per metre, x and y
   PutLE(bmp, 0, 4);
-  PutLE(bmp, 16, 4);                  // colours used
-  PutLE(bmp, 0, 4);                   // all important
+  PutLE(bmp, 16, 4);  // colours used
+  PutLE(bmp, 0, 4);   // all important
   for (std::uint32_t rgb : Palette) {
     PutLE(bmp, rgb, 3);  // blue, green, red
     bmp.push_back(0);
   }
   for (int row = Side - 1; row >= 0; --row) {
     for (int x = 0; x < Side; x += 2) {
-      bmp.push_back(static_cast<char>(ColourIndex(Picture[row][x]) << 4 |
-                                      ColourIndex(Picture[row][x + 1])));
+      bmp.push_back(
+          static_cast<char>(ColourIndex(Picture[row][x]) << 4 | ColourIndex(Picture[row][x + 1])));
     }
   }
   return bmp;

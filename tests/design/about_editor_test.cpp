@@ -34,8 +34,8 @@ TEST_F(AboutEditorTest, TheRowReadsAboutForTrueFalseAndTwoSelected) {
   TComponent* first = PlaceNestora("Nestora1");
   TComponent* second = PlaceNestora("Nestora2");
   SetPropValue(*second, "About", true);
-  for (const auto& selection : std::vector<std::vector<TComponent*>>{
-           {first}, {second}, {first, second}}) {
+  for (const auto& selection :
+       std::vector<std::vector<TComponent*>>{{first}, {second}, {first, second}}) {
     std::unique_ptr<TPropertyEditor> row = Row(selection, "About");
     ASSERT_NE(row, nullptr) << selection.size();
     EXPECT_EQ(row->GetValue(), "About");
@@ -106,8 +106,7 @@ DialogSeen Look(TCustomForm& dialog) {
 enum class CloseBy { Ok, CloseBox };
 void PrintTo(CloseBy by, std::ostream* os) { *os << (by == CloseBy::Ok ? "OK" : "close box"); }
 
-class AboutDialogTest : public LoadedPackageTest,
-                        public ::testing::WithParamInterface<CloseBy> {};
+class AboutDialogTest : public LoadedPackageTest, public ::testing::WithParamInterface<CloseBy> {};
 
 TEST_P(AboutDialogTest, TheDialogIsLaidOutAsBuiltAndClosingItChangesNothing) {
   TComponent* tree = PlaceNestora("Nestora1");
@@ -133,8 +132,7 @@ TEST_P(AboutDialogTest, TheDialogIsLaidOutAsBuiltAndClosingItChangesNothing) {
     EXPECT_FALSE(ui.AnswersPending()) << "the dialog was not shown";
     EXPECT_EQ(Application->ComponentCount(), appComponents) << "the dialog survived its closing";
   }
-  EXPECT_EQ(ui.ModalFormsShown(),
-            (std::vector<std::string>(2, "TNestora Component : About")));
+  EXPECT_EQ(ui.ModalFormsShown(), (std::vector<std::string>(2, "TNestora Component : About")));
   EXPECT_EQ(GetPropValue(*tree, "About"), TPropValue(false));
   EXPECT_EQ(designer.ModifiedCount, 0);
   EXPECT_EQ(WriteComponentText(*form), formText);
@@ -171,8 +169,8 @@ TEST_P(AboutDialogTest, TheDialogIsLaidOutAsBuiltAndClosingItChangesNothing) {
   EXPECT_NE(dialogs[0].Label, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Closing, AboutDialogTest, ::testing::Values(CloseBy::Ok, CloseBy::CloseBox),
-                         [](const auto& p) {
+INSTANTIATE_TEST_SUITE_P(Closing, AboutDialogTest,
+                         ::testing::Values(CloseBy::Ok, CloseBy::CloseBox), [](const auto& p) {
                            return p.param == CloseBy::Ok ? "ByOk" : "ByCloseBox";
                          });
 

@@ -43,7 +43,8 @@ std::set<std::string> ElfExports(const std::string& fileName) {
       if (sym.st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK)) continue;
       const std::size_t name = strings.sh_offset + sym.st_name;
       if (name >= bytes.size()) throw std::runtime_error("bad symbol name");
-      names.insert(std::string(bytes.data() + name, strnlen(bytes.data() + name, bytes.size() - name)));
+      names.insert(
+          std::string(bytes.data() + name, strnlen(bytes.data() + name, bytes.size() - name)));
     }
   }
   return names;

@@ -3,9 +3,9 @@
 // FIXTURE_FAILING_REGISTER, Register registers a class and then raises.
 #include <string>
 
-#include "vcl/std_ctrls.h"
 #include "vcl/packages.h"
 #include "vcl/palette.h"
+#include "vcl/std_ctrls.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ class TFixtureButton : public TButton {
 }  // namespace
 
 const TClassInfo& TFixtureButton::StaticClass() {
-  static const TClassInfo info = TClassInfo::Make<TFixtureButton>(
-      "TFixtureButton", &TButton::StaticClass(), [](auto&) {});
+  static const TClassInfo info =
+      TClassInfo::Make<TFixtureButton>("TFixtureButton", &TButton::StaticClass(), [](auto&) {});
   return info;
 }
 

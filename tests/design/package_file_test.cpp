@@ -16,10 +16,13 @@
 namespace {
 
 TEST(PackageFileTest, ExportsTheEntryPointsAndRegisterOnly) {
-  const std::set<std::string> expected = {
-      "Initialize",         "Finalize",           "GetPackageInfoTable",
-      "NestoraPkg.PackageLoad", "NestoraPkg.PackageUnload", "NestoraPkg.GetPackageInfoTable",
-      "Nestora.Register"};
+  const std::set<std::string> expected = {"Initialize",
+                                          "Finalize",
+                                          "GetPackageInfoTable",
+                                          "NestoraPkg.PackageLoad",
+                                          "NestoraPkg.PackageUnload",
+                                          "NestoraPkg.GetPackageInfoTable",
+                                          "Nestora.Register"};
   EXPECT_EQ(ElfExports(PackageFile()), expected);
 }
 
@@ -138,12 +141,12 @@ class PaletteBitmapTest : public ::testing::Test {
 
 TEST_F(PaletteBitmapTest, IsAnUncompressedFourBitPictureOf24By24) {
   ASSERT_EQ(bmp.size(), 392u);
-  EXPECT_EQ(U32(0), 40u);   // header size
-  EXPECT_EQ(U32(4), 24u);   // width
-  EXPECT_EQ(U32(8), 24u);   // height, rows bottom-up
-  EXPECT_EQ(U16(12), 1u);   // planes
-  EXPECT_EQ(U16(14), 4u);   // bits per pixel
-  EXPECT_EQ(U32(16), 0u);   // BI_RGB
+  EXPECT_EQ(U32(0), 40u);  // header size
+  EXPECT_EQ(U32(4), 24u);  // width
+  EXPECT_EQ(U32(8), 24u);  // height, rows bottom-up
+  EXPECT_EQ(U16(12), 1u);  // planes
+  EXPECT_EQ(U16(14), 4u);  // bits per pixel
+  EXPECT_EQ(U32(16), 0u);  // BI_RGB
   EXPECT_EQ(U32(20), 288u);
   // The standard 16 colours, blue, green, red and a zero each.
   constexpr std::array<std::uint32_t, 16> standard = {

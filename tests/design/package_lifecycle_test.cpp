@@ -133,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PackageRefusalTest, AFailingRegisterIsUnloadedAfterItsFinalize) {
   InstallHeadless();
   std::vector<std::string> steps;
-  EXPECT_THROW(TPackage::Load(NESTORA_FAILING_PACKAGE,
-                              [&](const std::string& s) { steps.push_back(s); }),
-               EPackageError);
+  EXPECT_THROW(
+      TPackage::Load(NESTORA_FAILING_PACKAGE, [&](const std::string& s) { steps.push_back(s); }),
+      EPackageError);
   EXPECT_EQ(steps, (std::vector<std::string>{"Initialize", "Failing.Register", "Finalize"}));
   EXPECT_TRUE(PalettePages().empty());
 }

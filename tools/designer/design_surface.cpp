@@ -26,8 +26,8 @@ std::array<QPoint, 8> HandleCentres(const QRect& r) {
   const int cy = r.top() + r.height() / 2;
   const int right = r.left() + r.width();
   const int bottom = r.top() + r.height();
-  return {QPoint(r.left(), r.top()), QPoint(cx, r.top()),     QPoint(right, r.top()),
-          QPoint(right, cy),         QPoint(right, bottom),   QPoint(cx, bottom),
+  return {QPoint(r.left(), r.top()), QPoint(cx, r.top()),   QPoint(right, r.top()),
+          QPoint(right, cy),         QPoint(right, bottom), QPoint(cx, bottom),
           QPoint(r.left(), bottom),  QPoint(r.left(), cy)};
 }
 
@@ -57,8 +57,7 @@ bool Within(const QWidget* outer, const QObject* object) {
 // Draws the grab handles over the form; the mouse goes through it.
 class TSelectionOverlay : public QWidget {
  public:
-  TSelectionOverlay(TDesignSurface& surface, QWidget* parent)
-      : QWidget(parent), FSurface(surface) {
+  TSelectionOverlay(TDesignSurface& surface, QWidget* parent) : QWidget(parent), FSurface(surface) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
   }
@@ -294,8 +293,10 @@ void TDesignSurface::MouseMove(QPoint p) {
       control->SetBounds(r.Left + dx, r.Top + dy, r.Width(), r.Height());
       continue;
     }
-    if (FHandle == 0 || FHandle == 6 || FHandle == 7) r.Left = std::min(r.Left + dx, r.Right - MinimumSize);
-    if (FHandle == 0 || FHandle == 1 || FHandle == 2) r.Top = std::min(r.Top + dy, r.Bottom - MinimumSize);
+    if (FHandle == 0 || FHandle == 6 || FHandle == 7)
+      r.Left = std::min(r.Left + dx, r.Right - MinimumSize);
+    if (FHandle == 0 || FHandle == 1 || FHandle == 2)
+      r.Top = std::min(r.Top + dy, r.Bottom - MinimumSize);
     if (FHandle >= 2 && FHandle <= 4) r.Right = std::max(r.Right + dx, r.Left + MinimumSize);
     if (FHandle >= 4 && FHandle <= 6) r.Bottom = std::max(r.Bottom + dy, r.Top + MinimumSize);
     control->SetBounds(r.Left, r.Top, r.Width(), r.Height());

@@ -1,7 +1,6 @@
 #include "designer_window.h"
 
 #include <QAction>
-#include <cstdio>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -16,6 +15,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
 
@@ -97,7 +97,8 @@ void TDesignerWindow::BuildMenus() {
 void TDesignerWindow::LoadPackage(const std::string& fileName) {
   const QString canonical = QFileInfo(Q(fileName)).canonicalFilePath();
   for (const auto& package : FPackages) {
-    if (!canonical.isEmpty() && QFileInfo(Q(package->FileName())).canonicalFilePath() == canonical) {
+    if (!canonical.isEmpty() &&
+        QFileInfo(Q(package->FileName())).canonicalFilePath() == canonical) {
       throw EPackageError(fileName + " is loaded already");
     }
   }
@@ -245,6 +246,7 @@ QImage TDesignerWindow::Screenshot() const {
   QImage image(area.size(), QImage::Format_RGB32);
   image.fill(QColor(0x3c, 0x3f, 0x41));
   QPainter painter(&image);
-  for (QWidget* w : windows) painter.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
+  for (QWidget* w : windows)
+    painter.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
   return image;
 }

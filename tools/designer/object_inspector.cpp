@@ -87,8 +87,7 @@ TObjectInspector::TObjectInspector(QWidget* parent) : QTreeWidget(parent) {
 
 TObjectInspector::~TObjectInspector() = default;
 
-void TObjectInspector::Inspect(const std::vector<TComponent*>& selection,
-                               TFormDesigner* designer) {
+void TObjectInspector::Inspect(const std::vector<TComponent*>& selection, TFormDesigner* designer) {
   clear();
   FEditors.clear();
   for (auto& editor : GetComponentProperties(selection, designer)) {

@@ -160,7 +160,8 @@ TEST_F(DesignerTest, AClickPlacesADesignedNestoraShowingItsTreeAndTheAboutRow) {
   EXPECT_GE(shot.width(), window->width() + Form()->width());
   if (const char* keep = std::getenv("NESTORA_DESIGNER_SCREENSHOT")) shot.save(keep, "PNG");
   // The form's part shows the white tree on the grey form.
-  const QPoint inTree = Form()->geometry().topLeft() - window->geometry().topLeft() + QPoint(150, 250);
+  const QPoint inTree =
+      Form()->geometry().topLeft() - window->geometry().topLeft() + QPoint(150, 250);
   EXPECT_EQ(shot.pixel(inTree) & 0xFFFFFF, 0xFFFFFFu);
 }
 

@@ -100,7 +100,8 @@ TEST_F(PropertyEditorTest, EachKindHasItsAttributesAndText) {
   EXPECT_EQ(lines->GetValue(), "(TStrings)");
   std::unique_ptr<TPropertyEditor> bars = Row({memo}, "ScrollBars");
   ASSERT_NE(bars, nullptr);
-  EXPECT_EQ(Values(*bars), (std::vector<std::string>{"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}));
+  EXPECT_EQ(Values(*bars),
+            (std::vector<std::string>{"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}));
 }
 
 TEST_F(PropertyEditorTest, ASelectionOfTwoIsSetTogetherAndTheDesignerToldOnce) {
@@ -182,8 +183,7 @@ TEST_F(PropertyEditorTest, AStringListIsEditedInItsDialog) {
 class TFirstEditor : public TPropertyEditor {
  public:
   static const TPropertyEditorClass& StaticClass() {
-    static const TPropertyEditorClass cls{"TFirstEditor",
-                                          []() -> std::unique_ptr<TPropertyEditor> {
+    static const TPropertyEditorClass cls{"TFirstEditor", []() -> std::unique_ptr<TPropertyEditor> {
                                             return std::make_unique<TFirstEditor>();
                                           }};
     return cls;
@@ -193,10 +193,9 @@ class TFirstEditor : public TPropertyEditor {
 class TSecondEditor : public TFirstEditor {
  public:
   static const TPropertyEditorClass& StaticClass() {
-    static const TPropertyEditorClass cls{"TSecondEditor",
-                                          []() -> std::unique_ptr<TPropertyEditor> {
-                                            return std::make_unique<TSecondEditor>();
-                                          }};
+    static const TPropertyEditorClass cls{
+        "TSecondEditor",
+        []() -> std::unique_ptr<TPropertyEditor> { return std::make_unique<TSecondEditor>(); }};
     return cls;
   }
 };

@@ -92,4 +92,3 @@ TCustomForm* GetParentForm(TControl* control) {
   }
   return nullptr;
 }
-

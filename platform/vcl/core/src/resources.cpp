@@ -36,8 +36,7 @@ HINSTANCE ModuleOfAddress(const void* address) {
 
 HINSTANCE MainInstance() {
   // The program headers lie in the program's own image.
-  static const HINSTANCE main =
-      ModuleOfAddress(reinterpret_cast<const void*>(getauxval(AT_PHDR)));
+  static const HINSTANCE main = ModuleOfAddress(reinterpret_cast<const void*>(getauxval(AT_PHDR)));
   return main;
 }
 
@@ -60,8 +59,8 @@ TResourceRegistration::TResourceRegistration(TResourceType type, std::string nam
   RegisterResource(FModule, FType, FName, bytes);
 }
 
-TResourceRegistration::TResourceRegistration(HINSTANCE module, TResourceType type,
-                                             std::string name, std::string bytes)
+TResourceRegistration::TResourceRegistration(HINSTANCE module, TResourceType type, std::string name,
+                                             std::string bytes)
     : FModule(module), FType(type), FName(std::move(name)), FOwnBytes(std::move(bytes)) {
   RegisterResource(FModule, FType, FName, FOwnBytes);
 }

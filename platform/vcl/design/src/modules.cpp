@@ -24,11 +24,10 @@ std::string MessageLanguage() {
     std::string language(value);
     language = language.substr(0, language.find_first_of(".@"));
     constexpr std::size_t MaxLanguage = 16;
-    const bool plain =
-        !language.empty() && language.size() <= MaxLanguage &&
-        std::all_of(language.begin(), language.end(), [](char c) {
-          return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-        });
+    const bool plain = !language.empty() && language.size() <= MaxLanguage &&
+                       std::all_of(language.begin(), language.end(), [](char c) {
+                         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+                       });
     if (!plain || language == "C" || language == "POSIX") return {};
     return language;
   }

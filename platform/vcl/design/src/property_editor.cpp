@@ -11,9 +11,7 @@ class TSetElementProperty : public TPropertyEditor {
  public:
   explicit TSetElementProperty(int element) : FElement(element) {}
 
-  TPropertyAttributes GetAttributes() override {
-    return {paMultiSelect, paValueList, paSortList};
-  }
+  TPropertyAttributes GetAttributes() override { return {paMultiSelect, paValueList, paSortList}; }
   std::string GetName() override { return GetPropInfo().Type().Names.at(FElement); }
   std::string GetValue() override { return Holds(0) ? "True" : "False"; }
   void GetValues(const TGetStrProc& proc) override {

@@ -1,6 +1,7 @@
+#include "property_editor_registry.h"
+
 #include <algorithm>
 
-#include "property_editor_registry.h"
 #include "vcl/design_intf.h"
 
 namespace {
@@ -25,14 +26,16 @@ bool SameType(const TTypeInfo& a, const TTypeInfo& b) {
   if (a.Kind == TTypeKind::Class || a.Kind == TTypeKind::Object) {
     return a.ClassType && b.ClassType && a.ClassType() == b.ClassType();
   }
-  if (a.Kind == TTypeKind::Method) return a.Signature && b.Signature && *a.Signature == *b.Signature;
+  if (a.Kind == TTypeKind::Method)
+    return a.Signature && b.Signature && *a.Signature == *b.Signature;
   return a.Name == b.Name;
 }
 
 // A registration for a class type covers the properties of its descendants.
 bool TypeFits(const TTypeInfo& registered, const TTypeInfo& property) {
   if (SameType(registered, property)) return true;
-  if (registered.Kind != property.Kind || !registered.ClassType || !property.ClassType) return false;
+  if (registered.Kind != property.Kind || !registered.ClassType || !property.ClassType)
+    return false;
   if (registered.Kind != TTypeKind::Class && registered.Kind != TTypeKind::Object) return false;
   return property.ClassType()->InheritsFrom(*registered.ClassType());
 }

@@ -61,8 +61,7 @@ class TResourceRegistration {
   // Built-in bytes, of the module whose image holds them.
   TResourceRegistration(TResourceType type, std::string name, std::string_view bytes);
   // Bytes made when the module is loaded, kept here, as a resource of module.
-  TResourceRegistration(HINSTANCE module, TResourceType type, std::string name,
-                        std::string bytes);
+  TResourceRegistration(HINSTANCE module, TResourceType type, std::string name, std::string bytes);
   ~TResourceRegistration();
   TResourceRegistration(const TResourceRegistration&) = delete;
   TResourceRegistration& operator=(const TResourceRegistration&) = delete;
