@@ -68,6 +68,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   RegisterMainFormClasses();
   ReadComponentResource(*this);
   WidenLayout(*this, CaptionOverflow(*this));
+  // The drop path shares its corner with the pages' tab row, which would
+  // hide it: it is drawn above them.
+  Label3->BringToFront();
   Nestora1->SetSampleItemCaption(SampleItemCaption);
 }
 

@@ -65,6 +65,15 @@ TControl::~TControl() {
   if (FParent) FParent->RemoveControl(this);
 }
 
+void TControl::BringToFront() {
+  if (FParent) {
+    auto& siblings = FParent->FControls;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    siblings.push_back(this);
+  }
+  if (TWindowPeer* peer = WindowPeer()) peer->BringToFront();
+}
+
 void TControl::SetParent(TWinControl* parent) {
   if (parent == FParent) return;
   if (parent == this) throw EComponentError("A control cannot be its own parent");

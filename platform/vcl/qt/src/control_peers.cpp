@@ -116,6 +116,9 @@ class TQtLabelPeer : public TQtControlPeer {
   explicit TQtLabelPeer(TLabel& label) : TQtControlPeer(label) {
     auto* widget = new QLabel(ParentWidgetOf(label));
     widget->setAlignment(QtAlignmentOf(label.Alignment()));
+    // A label has no window of its own where the VCL draws it: clicks go
+    // to what lies under it, such as a tab row it overlaps.
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     Take(widget);
   }
   // A carriage return breaks the line, as the window system's labels do.

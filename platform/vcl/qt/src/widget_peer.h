@@ -51,6 +51,7 @@ class TQtPeerBase : public Base, public TQtPeer {
     }
   }
   void SetFocus() override { FWidget->setFocus(Qt::OtherFocusReason); }
+  void BringToFront() override { FWidget->raise(); }
   TPoint ClientOrigin() const override {
     const QPoint p = ClientWidget()->mapToGlobal(QPoint(0, 0));
     return {p.x(), p.y()};

@@ -107,6 +107,9 @@ class TControl : public TComponent {
 
   TWinControl* Parent() const { return FParent; }
   virtual void SetParent(TWinControl* parent);
+  // Puts the control above its siblings: last among the parent's controls,
+  // which is the order their windows are stacked in.
+  void BringToFront();
 
   int Left() const { return FLeft; }
   int Top() const { return FTop; }

@@ -75,6 +75,8 @@ class TWindowPeer {
   virtual void SetFocus() = 0;
   // Where the client area's (0, 0) is on the screen.
   virtual TPoint ClientOrigin() const = 0;
+  // Shows the window above its siblings.
+  virtual void BringToFront() {}
 
   // Changes of the standard controls; a plain window ignores them.
   virtual void SetChecked(bool) {}                           // check box
