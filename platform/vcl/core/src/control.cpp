@@ -202,7 +202,8 @@ void TControl::WndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_LBUTTONDOWN:
       MouseDown(mbLeft, shift, x, y);
-      if (FDragMode == dmAutomatic && CanAutoDrag(x, y)) BeginDrag(false);
+      // On a designer's form the mouse moves the control, it drags nothing.
+      if (FDragMode == dmAutomatic && !Designing() && CanAutoDrag(x, y)) BeginDrag(false);
       break;
     case WM_RBUTTONDOWN:
       MouseDown(mbRight, shift, x, y);
