@@ -46,6 +46,8 @@ class TerminalServices final : public WindowServices {
     std::cout << text << '\n';
     return true;
   }
+  // The verbs run here post nothing.
+  bool PostMessage(HWND, UINT, WPARAM, LPARAM) override { return false; }
 };
 
 struct Malloc {

@@ -38,6 +38,10 @@ void THeadless::Reset() {
   FClipboard.clear();
   FCursors.clear();
   FEvents.clear();
+  {
+    std::lock_guard<std::mutex> hold(FPostedLock);
+    FPosted.clear();
+  }
   FProcessCalls = 0;
   FQuit = false;
 }
@@ -117,8 +121,23 @@ void THeadless::SetCursor(TCursor cursor) {
 
 void THeadless::Post(std::function<void()> event) { FEvents.push_back(std::move(event)); }
 
+bool THeadless::PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  std::lock_guard<std::mutex> hold(FPostedLock);
+  FPosted.push_back({hwnd, msg, wParam, lParam});
+  return true;
+}
+
 void THeadless::ProcessMessages() {
   ++FProcessCalls;
+  std::deque<PostedMessage> posted;
+  {
+    std::lock_guard<std::mutex> hold(FPostedLock);
+    posted.swap(FPosted);
+  }
+  for (const PostedMessage& m : posted) {
+    if (FQuit) break;
+    SendMessage(m.Hwnd, m.Msg, m.WParam, m.LParam);
+  }
   // What was waiting when the call began; events posted meanwhile wait for
   // the next call, so a handler that posts again cannot loop forever. Once
   // quit is asked for, nothing more runs.

@@ -10,6 +10,7 @@
 #include "program_icon.h"
 #include "tree_peer.h"
 #include "vcl/forms.h"
+#include "vcl/messages.h"
 #include "vcl/qt_back_end.h"
 #include "window_peer.h"
 
@@ -115,4 +116,11 @@ void TQtBackEnd::Quit() {
 void TQtBackEnd::Post(std::function<void()> event) {
   QTimer::singleShot(0, QCoreApplication::instance(),
                      [event = std::move(event)] { DispatchGuarded(event); });
+}
+
+bool TQtBackEnd::PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return false;
+  return QMetaObject::invokeMethod(
+      app, [=] { SendMessage(hwnd, msg, wParam, lParam); }, Qt::QueuedConnection);
 }

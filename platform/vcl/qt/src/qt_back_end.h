@@ -27,6 +27,8 @@ class TQtBackEnd : public TBackEnd {
   void ShowProperties(HWND owner, const std::string& title,
                       const std::vector<ItemFact>& facts) override;
   bool SetClipboardText(const std::string& text) override;
+  // Any thread: queued to the application's (the GUI) thread.
+  bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
   void SetCursor(TCursor cursor) override;
   // system_drag.cpp
   int DragDistance() const override;

@@ -66,6 +66,10 @@ class WindowServices {
                               const std::vector<ItemFact>& facts) = 0;
   // False when the clipboard cannot be reached.
   virtual bool SetClipboardText(const std::string& text) = 0;
+  // Queues the message for the window; it is sent later on the thread that
+  // runs the windows, and dropped when the window is gone by then. Any
+  // thread may call it. False when nothing can deliver it.
+  virtual bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
 
  protected:
   ~WindowServices() = default;

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,6 +122,8 @@ class THeadless : public TBackEnd {
   void ShowProperties(HWND owner, const std::string& title,
                       const std::vector<ItemFact>& facts) override;
   bool SetClipboardText(const std::string& text) override;
+  // Any thread; ProcessMessages sends what is waiting.
+  bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
   void SetCursor(TCursor cursor) override;
   void ProcessMessages() override;
   // Runs posted events until Quit, or until none are left.
@@ -156,6 +159,14 @@ class THeadless : public TBackEnd {
   std::vector<TCursor> FCursors;
   TCursor FCursor = crDefault;
   std::deque<std::function<void()>> FEvents;
+  struct PostedMessage {
+    HWND Hwnd;
+    UINT Msg;
+    WPARAM WParam;
+    LPARAM LParam;
+  };
+  std::mutex FPostedLock;
+  std::deque<PostedMessage> FPosted;
   int FProcessCalls = 0;
   bool FQuit = false;
   HWND FFocus = nullptr;
