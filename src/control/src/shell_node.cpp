@@ -1,6 +1,7 @@
 #include "control/shell_node.h"
 
 #include "shell/item_id_list.h"
+#include "shellapi/change_notify.h"
 #include "shell/shell_names.h"
 #include "vcl/sysutils.h"
 
@@ -23,6 +24,7 @@ static_assert(std::size(kAttributeMasks) == Attr_COMPRESSED + 1);
 TShellNode::TShellNode(TTreeNodes* owner) : TTreeNode(owner) {}
 
 TShellNode::~TShellNode() {
+  if (NodeInfo.WatchId) SHChangeNotifyDeregister(NodeInfo.WatchId);
   FreePidl(NodeInfo.RelativePidl);
   FreePidl(NodeInfo.AbsolutePidl);
 }

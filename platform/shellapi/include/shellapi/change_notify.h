@@ -14,6 +14,8 @@
 // Register and deregister on the host's thread.
 #pragma once
 
+#include <cstddef>
+
 #include "shellapi/types.h"
 #include "shellapi/shellapi_api.h"
 
@@ -48,5 +50,9 @@ ULONG SHChangeNotifyRegister(HWND hwnd, int fSources, LONG fEvents, UINT wMsg, i
                              const SHChangeNotifyEntry* pshcne);
 // FALSE for an identifier that is not registered.
 BOOL SHChangeNotifyDeregister(ULONG ulID);
+
+// Registrations and inotify watches held now: the leak check of watching.
+std::size_t ChangeNotifyRegistrationsAlive();
+std::size_t ChangeNotifyWatchesAlive();
 
 NESTORA_SHELLAPI_API_END

@@ -295,3 +295,6 @@ ULONG SHChangeNotifyRegister(HWND hwnd, int fSources, LONG fEvents, UINT wMsg, i
 BOOL SHChangeNotifyDeregister(ULONG ulID) {
   return shellns::TheNotifier().Deregister(ulID) ? TRUE : FALSE;
 }
+
+std::size_t ChangeNotifyRegistrationsAlive() { return shellns::ChangeRegistrationsAlive(); }
+std::size_t ChangeNotifyWatchesAlive() { return shellns::ChangeWatchesAlive(); }

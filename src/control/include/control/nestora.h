@@ -101,6 +101,18 @@ class TNestora : public TCustomTreeView {
   bool ShowMessages() const { return FShowMessages; }
   void SetShowMessages(bool value);
 
+  // ---- Following the disk (public, not stored) ----
+  // Off by default. On, every expanded folder node is registered with the
+  // shell's change notification, and a change refreshes that node's folder
+  // on the window's thread (not while a label editor is open on one of its
+  // children: then once it closes). Collapsed and removed nodes are let go.
+  bool WatchChanges() const { return FWatchChanges; }
+  void SetWatchChanges(bool value);
+  // The message the shell posts for a registration.
+  static constexpr UINT WatchMessage = 0x8000 + 0x4E;
+  // Raised after a change refreshed Node's folder, with the SHCNE_ kinds.
+  TEvent<TShellNode* /*Node*/, LONG /*Kinds*/> OnWatchedChange;
+
   TOnFileAddEvent OnFileAdd;
   TOnPopupMenuEvent OnPopupMenu;
 
@@ -197,8 +209,19 @@ class TNestora : public TCustomTreeView {
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // A context-menu request (WM_CONTEXTMENU), handled here entirely.
   void WMContextMenu(TMessage& message) override;
+  // The shell's change messages; refreshes put off by an editor.
+  void WndProc(TMessage& message) override;
+  // Watching follows expansion.
+  void Expand(TTreeNode* node) override;
+  void Collapse(TTreeNode* node) override;
 
  private:
+  // Registers an expanded folder node when watching; lets a node go.
+  void WatchNode(TShellNode* node);
+  void UnwatchNode(TShellNode* node, bool subtree);
+  void WatchedChange(ULONG id, LONG kinds);
+  void RunDeferredRefreshes();
+
   void InitSystemImageList();
   // Installs the system image list, or none, as ShowIcons says.
   void ShowImageList();
@@ -249,6 +272,8 @@ class TNestora : public TCustomTreeView {
   TPopupMenu* FPopupMenu = nullptr;
   HWND FMessageWnd = nullptr;
   bool FShowMessages = true;
+  bool FWatchChanges = false;
+  bool FWatchDeferred = false;
   HIMAGELIST FSysImageList = nullptr;
   ComPtr<IShellFolder> FDesktopFolder;
   TShellNode* FRootNode = nullptr;

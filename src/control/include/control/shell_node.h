@@ -23,6 +23,10 @@ struct TNodeInfo {
   bool Enumerated = false;
   // Mark of a refresh: the shell still lists this child.
   bool Found = false;
+  // The shell's change registration for the node's folder; 0 for none.
+  ULONG WatchId = 0;
+  // A change came while a label editor was open on a child.
+  bool WatchDeferred = false;
 };
 
 // The attributes as a set, for hosts. A member is present when all bits of
