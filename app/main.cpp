@@ -1,6 +1,7 @@
 // Nestora_Project: the test utility. With --screenshot FILE it starts as
 // usual, writes a PNG picture of the main window once the tree is built
-// and the window painted, and ends.
+// and the window painted, and ends. The tree follows the disk unless
+// --no-watch is given.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,12 +11,13 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: Nestora_Project [--screenshot FILE]\n";
+constexpr const char* Usage = "usage: Nestora_Project [--screenshot FILE] [--no-watch]\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string screenshot;
+  bool watch = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
         std::fputs("Nestora_Project: --screenshot needs a file name\n", stderr);
         return 1;
       }
+    } else if (std::strcmp(argv[i], "--no-watch") == 0) {
+      watch = false;
     } else {
       std::fputs(Usage, stderr);
       return 2;
@@ -31,6 +35,7 @@ int main(int argc, char** argv) {
 
   Application->Initialize();
   Application->CreateForm(Form1);
+  Form1->Nestora1->SetWatchChanges(watch);
   bool saved = true;
   if (!screenshot.empty()) {
     // Runs from the event loop, once the form is shown.
