@@ -4,6 +4,7 @@
 #include "vcl/controls.h"
 #include "vcl/menus.h"
 #include "vcl/peer.h"
+#include "vcl/std_ctrls.h"
 
 const TClassInfo& TControl::StaticClass() {
   static const TClassInfo info =
@@ -56,7 +57,10 @@ const TClassInfo& TControl::StaticClass() {
 }
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
-  FFont->OnChange = [this](TObject*) { FParentFont = false; };
+  FFont->OnChange = [this](TObject*) {
+    FParentFont = false;
+    FontChanged();
+  };
 }
 
 TControl::~TControl() {
@@ -168,7 +172,19 @@ void TControl::SetColor(TColor value) {
 
 void TControl::SetParentColor(bool value) { FParentColor = value; }
 
-void TControl::SetParentFont(bool value) { FParentFont = value; }
+void TControl::SetParentFont(bool value) {
+  if (value == FParentFont) return;
+  FParentFont = value;
+  FontChanged();
+}
+
+void TControl::FontChanged() {
+  if (TWindowPeer* peer = WindowPeer()) peer->SetFont(ControlFont(*this));
+  const auto* win = dynamic_cast<const TWinControl*>(this);
+  for (int i = 0; win && i < win->ControlCount(); ++i) {
+    if (win->Controls(i)->ParentFont()) win->Controls(i)->FontChanged();
+  }
+}
 
 void TControl::SetPopupMenu(TPopupMenu* value) {
   if (value == FPopupMenu) return;

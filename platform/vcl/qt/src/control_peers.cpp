@@ -7,7 +7,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,35 +33,6 @@ namespace {
 void Notify(HWND handle, int index, WORD code) {
   SendMessage(handle, WM_COMMAND, MAKEWPARAM(index, code), reinterpret_cast<LPARAM>(handle));
 }
-
-class TInputForwarder : public QObject {
- public:
-  TInputForwarder(HWND handle, QObject* parent) : QObject(parent), FHandle(handle) {}
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::FocusIn:
-        SendMessage(FHandle, WM_SETFOCUS, 0, 0);
-        break;
-      case QEvent::FocusOut:
-        SendMessage(FHandle, WM_KILLFOCUS, 0, 0);
-        break;
-      case QEvent::KeyPress:
-        DeliverKey(FHandle, static_cast<QKeyEvent&>(*event), true);
-        break;
-      case QEvent::KeyRelease:
-        DeliverKey(FHandle, static_cast<QKeyEvent&>(*event), false);
-        break;
-      default:
-        break;
-    }
-    return false;
-  }
-
- private:
-  HWND FHandle;
-};
 
 // Qt's focus chain through the parent's children in their TabOrder; the
 // control whose peer is being made has its widget already, not its peer.
@@ -100,9 +70,8 @@ class TQtControlPeer : public TQtPeerBase<TWindowPeer> {
   // Shows the control's state in the widget, as every peer does when made.
   void Take(QWidget* widget) {
     FHandle = FControl.Handle();
-    widget->setFont(QtFontOf(ControlFont(FControl)));
     if (ControlShowsHint(FControl)) widget->setToolTip(Q(FControl.Hint()));
-    widget->installEventFilter(new TInputForwarder(FHandle, widget));
+    widget->installEventFilter(new TInputForwarder(FHandle, TInput::FocusAndKeys, widget));
     Adopt(widget);
     if (FControl.Parent()) ApplyTabOrder(*FControl.Parent(), FControl, widget);
   }

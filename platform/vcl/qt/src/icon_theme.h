@@ -1,12 +1,19 @@
-// Theme icons where the platform sets no theme (the offscreen platform
-// searches only Qt's resources): the search paths of the freedesktop Icon
-// Theme rules, and an installed theme.
+// Theme icons on every platform plugin and desktop. The offscreen
+// platform searches only Qt's resources, and a plain X session (no
+// desktop named) gets the "hicolor" theme, which has no folder icons: the
+// search paths of the freedesktop Icon Theme rules, and a full theme.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 // ~/.icons, $XDG_DATA_HOME/icons, then each $XDG_DATA_DIRS/icons.
 QStringList IconThemeSearchPaths();
-// Adds those paths to Qt's and keeps the platform's theme when it is
-// installed; otherwise Adwaita, else hicolor. Falls back to hicolor.
+// The first of these installed in paths that is a full theme (not
+// hicolor): the platform's theme, the one GTK's settings name, Adwaita,
+// else any installed one (by name); hicolor when there is none.
+QString ChooseIconTheme(const QString& platformTheme, const QString& gtkTheme,
+                        const QStringList& paths);
+// Adds those paths to Qt's and sets the theme ChooseIconTheme picks;
+// hicolor stays the fallback.
 void SetUpIconTheme();

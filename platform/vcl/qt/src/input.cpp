@@ -28,8 +28,7 @@ WPARAM MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
 
 LPARAM PointData(const QPoint& p) { return MAKELPARAM(p.x(), p.y()); }
 
-}  // namespace
-
+// The virtual key of a key event; 0 for a key without one.
 WORD VirtualKeyOf(const QKeyEvent& event) {
   const int key = event.key();
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
@@ -90,6 +89,7 @@ WORD VirtualKeyOf(const QKeyEvent& event) {
   }
 }
 
+
 void DeliverKey(HWND hwnd, const QKeyEvent& event, bool down) {
   const WORD key = VirtualKeyOf(event);
   const LPARAM data = KeyData(event.modifiers());
@@ -131,4 +131,37 @@ void DeliverMouseButton(HWND hwnd, const QMouseEvent& event, const QPoint& clien
 void DeliverMouseMove(HWND hwnd, const QMouseEvent& event, const QPoint& client) {
   SendMessage(hwnd, WM_MOUSEMOVE, MouseFlags(event.buttons(), event.modifiers()),
               PointData(client));
+}
+
+}  // namespace
+
+bool ForwardInput(HWND hwnd, const QEvent& event, TInput what) {
+  switch (event.type()) {
+    case QEvent::FocusIn:
+      SendMessage(hwnd, WM_SETFOCUS, 0, 0);
+      return true;
+    case QEvent::FocusOut:
+      SendMessage(hwnd, WM_KILLFOCUS, 0, 0);
+      return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      DeliverKey(hwnd, static_cast<const QKeyEvent&>(event), event.type() == QEvent::KeyPress);
+      return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      if (what != TInput::All) return false;
+      const auto& mouse = static_cast<const QMouseEvent&>(event);
+      const QPoint p = mouse.position().toPoint();
+      if (event.type() == QEvent::MouseMove) {
+        DeliverMouseMove(hwnd, mouse, p);
+      } else {
+        DeliverMouseButton(hwnd, mouse, p);
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
 }

@@ -46,6 +46,7 @@ void TQtTreePeer::OptionsChanged() {
   tree->setIndentation(FView.Indent());
   tree->setFrameShape(FView.BorderStyle() == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
   tree->SetShowButtons(FView.ShowButtons());
+  tree->SetShowLines(FView.ShowLines());
   tree->SetHideSelection(FView.HideSelection());
 }
 

@@ -5,7 +5,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 
 #include "input.h"
 #include "tree_peer.h"
@@ -21,6 +23,13 @@ TQtTreeWidget::TQtTreeWidget(HWND handle, TQtTreePeer* peer, QWidget* parent)
   setExpandsOnDoubleClick(false);
   setAnimated(false);
   setIconSize(QSize(TNodeIcons::IconSize, TNodeIcons::IconSize));
+  // One column as wide as the widest row near the view (Qt measures up
+  // to the header's resizeContentsPrecision rows), at least the view's
+  // width: long names scroll sideways instead of being cut.
+  header()->setStretchLastSection(false);
+  header()->setSectionResizeMode(QHeaderView::Interactive);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setTextElideMode(Qt::ElideNone);
   // The triggers our own input handling passes to edit(); Qt's default
   // handlers, which would use others, do not run.
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
@@ -61,6 +70,12 @@ void TQtTreeWidget::SetShowButtons(bool value) {
   viewport()->update();
 }
 
+void TQtTreeWidget::SetShowLines(bool value) {
+  if (value == FShowLines) return;
+  FShowLines = value;
+  viewport()->update();
+}
+
 void TQtTreeWidget::SetHideSelection(bool value) {
   QPalette p = QApplication::palette(this);
   if (value) {
@@ -96,8 +111,30 @@ QRect TQtTreeWidget::LabelRect(const QModelIndex& index) const {
   return {text.left(), option.rect.top(), std::min(width, text.width()), option.rect.height()};
 }
 
+void TQtTreeWidget::updateGeometries() {
+  const int width = std::max(viewport()->width(), sizeHintForColumn(0));
+  if (width != header()->sectionSize(0)) header()->resizeSection(0, width);
+  QTreeView::updateGeometries();
+}
+
+void TQtTreeWidget::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  // Qt shows a cell wider than the view from its left end, so every
+  // selection would undo a sideways scroll: the row's item keeps its
+  // place while it starts in view.
+  QScrollBar* sideways = horizontalScrollBar();
+  const int before = sideways->value();
+  QTreeView::scrollTo(index, hint);
+  sideways->setValue(before);
+  const QRect item = visualRect(index);
+  if (!item.isValid()) return;
+  if (item.left() < 0 || item.left() >= viewport()->width() - indentation()) {
+    sideways->setValue(before + item.left() - indentation());
+  }
+}
+
 TTreeHit TQtTreeWidget::HitAt(const QPoint& p) const {
-  const QModelIndex index = indexAt(p);
+  // The row at p's height, also right of the column's end.
+  const QModelIndex index = indexAt(QPoint(header()->sectionViewportPosition(0), p.y()));
   TTreeNode* node = NodeOf(index);
   if (!node) return {};
   const QRect item = visualRect(index);
@@ -175,7 +212,40 @@ void TQtTreeWidget::currentChanged(const QModelIndex& current, const QModelIndex
 
 void TQtTreeWidget::drawBranches(QPainter* painter, const QRect& rect,
                                  const QModelIndex& index) const {
-  if (FShowButtons) QTreeView::drawBranches(painter, rect, index);
+  TTreeNode* node = NodeOf(index);
+  if (!node) return;
+  // The last indent step left of the item is the node's own: its button
+  // and its line; the steps before belong to its ancestors, right to left.
+  const int step = indentation();
+  const QRect own(rect.right() + 1 - step, rect.top(), step, rect.height());
+  const bool decorated = node->Parent() || rootIsDecorated();
+  if (FShowLines && decorated) {
+    painter->save();
+    QPen pen(palette().color(QPalette::Dark));
+    pen.setStyle(Qt::DotLine);
+    painter->setPen(pen);
+    const int x = own.center().x();
+    const int y = own.center().y();
+    const bool first = !node->Parent() && !node->getPrevSibling();
+    painter->drawLine(x, first ? y : own.top(), x, node->getNextSibling() ? own.bottom() : y);
+    painter->drawLine(x, y, own.right(), y);
+    int left = own.left();
+    for (TTreeNode* a = node->Parent(); a && (a->Parent() || rootIsDecorated()); a = a->Parent()) {
+      left -= step;
+      const int ax = left + step / 2;
+      if (a->getNextSibling()) painter->drawLine(ax, own.top(), ax, own.bottom());
+    }
+    painter->restore();
+  }
+  if (decorated && HasButton(node)) {
+    // The style's expand indicator alone: the lines are ours.
+    QStyleOption option;
+    option.initFrom(this);
+    option.rect = own;
+    option.state |= QStyle::State_Children;
+    if (isExpanded(index)) option.state |= QStyle::State_Open;
+    style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, painter, this);
+  }
 }
 
 bool TQtTreeWidget::viewportEvent(QEvent* event) {
@@ -194,7 +264,7 @@ void TQtTreeWidget::keyPressEvent(QKeyEvent* event) {
   event->accept();
   if (!FPeer) return;
   QPointer<TQtTreeWidget> self(this);
-  DeliverKey(FHandle, *event, true);
+  ForwardInput(FHandle, *event);
   if (!self || !FPeer) return;
   switch (event->key()) {
     case Qt::Key_F2:
@@ -212,7 +282,7 @@ void TQtTreeWidget::keyPressEvent(QKeyEvent* event) {
 
 void TQtTreeWidget::keyReleaseEvent(QKeyEvent* event) {
   event->accept();
-  DeliverKey(FHandle, *event, false);
+  ForwardInput(FHandle, *event);
 }
 
 void TQtTreeWidget::mousePressEvent(QMouseEvent* event) {
@@ -227,7 +297,7 @@ void TQtTreeWidget::mousePressEvent(QMouseEvent* event) {
       FClickedLabel = FPeer->Model().IndexOf(hit.Node);
     }
   }
-  DeliverMouseButton(FHandle, *event, p);
+  ForwardInput(FHandle, *event);
 }
 
 void TQtTreeWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -237,7 +307,7 @@ void TQtTreeWidget::mouseReleaseEvent(QMouseEvent* event) {
   QPointer<TQtTreeWidget> self(this);
   // A press that became a drag is no click on the label.
   if (FPeer->View().Dragging()) FClickedLabel = QPersistentModelIndex();
-  DeliverMouseButton(FHandle, *event, p);
+  ForwardInput(FHandle, *event);
   if (!self || !FPeer || event->button() != Qt::LeftButton || !FClickedLabel.isValid()) return;
   const TTreeHit hit = HitAt(p);
   if (hit.Part == htOnLabel && FPeer->Model().IndexOf(hit.Node) == FClickedLabel) {
@@ -251,12 +321,12 @@ void TQtTreeWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   event->accept();
   FEditTimer.stop();
   FClickedLabel = QPersistentModelIndex();
-  DeliverMouseButton(FHandle, *event, event->position().toPoint());
+  ForwardInput(FHandle, *event);
 }
 
 void TQtTreeWidget::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
-  DeliverMouseMove(FHandle, *event, event->position().toPoint());
+  ForwardInput(FHandle, *event);
 }
 
 void TQtTreeWidget::EditClickedLabel() {
@@ -270,12 +340,12 @@ void TQtTreeWidget::EditClickedLabel() {
 
 void TQtTreeWidget::focusInEvent(QFocusEvent* event) {
   QTreeView::focusInEvent(event);
-  SendMessage(FHandle, WM_SETFOCUS, 0, 0);
+  ForwardInput(FHandle, *event);
 }
 
 void TQtTreeWidget::focusOutEvent(QFocusEvent* event) {
   QTreeView::focusOutEvent(event);
-  SendMessage(FHandle, WM_KILLFOCUS, 0, 0);
+  ForwardInput(FHandle, *event);
 }
 
 // Right button up and the keys make the control's context-menu requests

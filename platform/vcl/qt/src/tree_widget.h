@@ -31,10 +31,15 @@ class TQtTreeWidget : public QTreeView {
   // Makes index the current and only selected row (none when invalid).
   void ShowSelected(const QModelIndex& index);
   void SetShowButtons(bool value);
+  // Dotted lines join each node to its parent and its siblings (the top
+  // level's only with ShowRoot).
+  void SetShowLines(bool value);
   // Without the focus the selection shows as the background, or as with
   // the focus.
   void SetHideSelection(bool value);
   void Relayout() { scheduleDelayedItemsLayout(); }
+  // Scrolls sideways only when the row's item does not start in view.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   TTreeHit HitAt(const QPoint& p) const;
   // The label of the row of index, in viewport coordinates.
@@ -49,6 +54,7 @@ class TQtTreeWidget : public QTreeView {
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void updateGeometries() override;
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
   bool viewportEvent(QEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
@@ -73,6 +79,7 @@ class TQtTreeWidget : public QTreeView {
   TQtTreePeer* FPeer;
   TTreeDelegate* FDelegate;
   bool FShowButtons = true;
+  bool FShowLines = true;
   bool FShowingSelection = false;
   bool FOpeningEditor = false;
   bool FDroppingEditor = false;

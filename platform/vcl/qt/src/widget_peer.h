@@ -1,10 +1,11 @@
 // What every peer of the Qt back end shares: a widget that shows the
-// control's bounds, text, visibility, enabled state and cursor.
+// control's bounds, text, font, visibility, enabled state and cursor.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
 
+#include "control_peers.h"
 #include "cursors.h"
 #include "vcl/controls.h"
 #include "vcl/peer.h"
@@ -50,6 +51,7 @@ class TQtPeerBase : public Base, public TQtPeer {
       FWidget->setCursor(CursorShapeOf(cursor));
     }
   }
+  void SetFont(const TFont& font) override { FWidget->setFont(QtFontOf(font)); }
   void SetFocus() override { FWidget->setFocus(Qt::OtherFocusReason); }
   void BringToFront() override { FWidget->raise(); }
   TPoint ClientOrigin() const override {
@@ -73,6 +75,7 @@ class TQtPeerBase : public Base, public TQtPeer {
     SetText(FControl.Text());
     SetEnabled(FControl.Enabled());
     SetCursor(FControl.Cursor());
+    SetFont(ControlFont(FControl));
     SetVisible(FControl.Visible());
   }
   void Retire() {

@@ -2,11 +2,19 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <algorithm>
 
 #include "foreign_windows.h"
 #include "input.h"
+
+namespace {
+
+bool MovesFocus(const QKeyEvent& key) {
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+}
+
+}  // namespace
 #include "qt_back_end.h"
 #include "vcl/forms.h"
 #include "vcl/sysutils.h"
@@ -50,30 +58,25 @@ void TQtWindow::resizeEvent(QResizeEvent* event) {
   if (FPeer) FPeer->WidgetGeometryChanged();
 }
 
-void TQtWindow::keyPressEvent(QKeyEvent* event) { DeliverKey(FHandle, *event, true); }
-void TQtWindow::keyReleaseEvent(QKeyEvent* event) { DeliverKey(FHandle, *event, false); }
-
-void TQtWindow::mousePressEvent(QMouseEvent* event) {
-  DeliverMouseButton(FHandle, *event, event->position().toPoint());
-}
-void TQtWindow::mouseReleaseEvent(QMouseEvent* event) {
-  DeliverMouseButton(FHandle, *event, event->position().toPoint());
-}
-void TQtWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-  DeliverMouseButton(FHandle, *event, event->position().toPoint());
-}
-void TQtWindow::mouseMoveEvent(QMouseEvent* event) {
-  DeliverMouseMove(FHandle, *event, event->position().toPoint());
-}
-
-void TQtWindow::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  SendMessage(FHandle, WM_SETFOCUS, 0, 0);
-}
-
-void TQtWindow::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  SendMessage(FHandle, WM_KILLFOCUS, 0, 0);
+bool TQtWindow::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+      const bool handled = QWidget::event(event);
+      ForwardInput(FHandle, *event);
+      return handled;
+    }
+    case QEvent::KeyPress:
+      // Tab moves the focus along Qt's chain, as in any of its windows.
+      if (MovesFocus(static_cast<const QKeyEvent&>(*event))) return QWidget::event(event);
+      break;
+    default:
+      break;
+  }
+  if (!ForwardInput(FHandle, *event)) return QWidget::event(event);
+  // The parent window must not hear the key or click as well.
+  event->accept();
+  return true;
 }
 
 // The controls make their context-menu requests from the right button and

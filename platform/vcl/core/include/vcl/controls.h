@@ -219,6 +219,9 @@ class TControl : public TComponent {
   // The window, when there is one, is told of text, bounds, visibility.
   virtual TWindowPeer* WindowPeer() const { return nullptr; }
   void RequestAlign();
+  // The font shown changed: the window, and the children that show this
+  // font (ParentFont), are told.
+  void FontChanged();
 
  private:
   friend class TWinControl;

@@ -70,6 +70,8 @@ class TWindowPeer {
   virtual void SetEnabled(bool enabled) = 0;
   // The control's Cursor property changed.
   virtual void SetCursor(TCursor cursor) = 0;
+  // The font the control shows (ControlFont) changed.
+  virtual void SetFont(const TFont&) {}
   // The back end moves the focus, then delivers WM_KILLFOCUS to the control
   // that had it and WM_SETFOCUS to this one.
   virtual void SetFocus() = 0;
