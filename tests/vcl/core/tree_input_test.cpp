@@ -161,3 +161,71 @@ TEST(TreeContextMenu, RightClickAndKeysBecomeContextMenuRequests) {
 }
 
 }  // namespace
+
+// Type-ahead over the visible rows: each case types its text on a fresh
+// tree, a "|" standing for a pause longer than the view's.
+struct TypeAheadCase {
+  const char* name;
+  const char* typed;
+  const char* selected;  // "" for none
+};
+void PrintTo(const TypeAheadCase& c, std::ostream* os) { *os << c.name; }
+
+class TypeAhead : public TreeTest, public ::testing::WithParamInterface<TypeAheadCase> {
+ protected:
+  TypeAhead() {
+    TTreeNode* top = Nodes().Add(nullptr, "Top");
+    for (const char* text : {"Alpha", "beta", "Bravo", "Caf\xC3\xA9", "+plus"}) {
+      Nodes().AddChild(top, text);
+    }
+    TTreeNode* closed = Nodes().AddChild(top, "closed");
+    Nodes().AddChild(closed, "cobalt");  // not visible: its parent is collapsed
+    top->Expand(false);
+  }
+  void TypeSteps(const std::string& typed) {
+    std::string run;
+    for (char c : typed + "|") {
+      if (c != '|') {
+        run += c;
+        continue;
+      }
+      ui.Type(*view, run);
+      run.clear();
+      ui.AdvanceTicks(TCustomTreeView::TypeAheadPauseMs + 1);
+    }
+  }
+};
+
+TEST_P(TypeAhead, SelectsTheNextVisibleNodeThatStartsWithWhatWasTyped) {
+  TypeSteps(GetParam().typed);
+  EXPECT_EQ(view->Selected() ? view->Selected()->Text() : "", GetParam().selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tree, TypeAhead,
+    ::testing::Values(TypeAheadCase{"ALetterFindsTheFirstNodeItStarts", "b", "beta"},
+                      TypeAheadCase{"CaseIsIgnored", "BR", "Bravo"},
+                      TypeAheadCase{"MoreLettersNarrowTheSearch", "bra", "Bravo"},
+                      TypeAheadCase{"TheSameLetterAgainMovesOn", "bb", "Bravo"},
+                      TypeAheadCase{"AndWrapsAround", "bbb", "beta"},
+                      TypeAheadCase{"APauseStartsAfresh", "b|a", "Alpha"},
+                      TypeAheadCase{"WithoutAPauseTheyAreOneSearch", "ba", "beta"},
+                      TypeAheadCase{"ANewSearchStartsBelowTheSelection", "b|b", "Bravo"},
+                      TypeAheadCase{"WideCharactersFoldToo", "CAF\xC3\x89", "Caf\xC3\xA9"},
+                      TypeAheadCase{"CollapsedChildrenAreNotSearched", "cob", "Caf\xC3\xA9"},
+                      TypeAheadCase{"NothingMatchingSelectsNothing", "zz", ""},
+                      TypeAheadCase{"PlusExpandsAndDoesNotSearch", "+", ""},
+                      TypeAheadCase{"ButTypedInsideANameItCounts", "|t+", "Top"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(TreeInputTest, TypeAheadAsksOnChangingAndLetterKeysReachIt) {
+  bool allow = false;
+  view->OnChanging = [&](TObject*, TTreeNode*, bool& ok) { ok = allow; };
+  ui.PressKey(*view, 'F');
+  EXPECT_EQ(view->Selected(), nullptr);
+  allow = true;
+  ui.AdvanceTicks(TCustomTreeView::TypeAheadPauseMs + 1);
+  ui.PressKey(*view, 'F');
+  ui.PressKey(*view, 'I');
+  EXPECT_EQ(view->Selected(), file);
+}

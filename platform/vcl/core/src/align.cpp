@@ -10,6 +10,7 @@
 
 #include "vcl/controls.h"
 #include "vcl/scope_exit.h"
+#include "vcl/std_ctrls.h"
 
 namespace {
 
@@ -92,4 +93,57 @@ void TWinControl::AlignControls(TControl* changed) {
       }
     }
   }
+}
+
+TSize TWinControl::LayoutMinimumSize() const {
+  // The strips nest as AlignControls lays them: alTop and alBottom across
+  // the whole width, alLeft and alRight beside each other between them,
+  // alClient in the middle.
+  std::int64_t stripsHeight = 0;
+  std::int64_t acrossWidth = 0;
+  std::int64_t besideWidth = 0;
+  std::int64_t besideHeight = 0;
+  std::int64_t placedRight = 0;
+  std::int64_t placedBottom = 0;
+  for (const TControl* c : FControls) {
+    if (!c->Visible()) continue;
+    const auto* win = dynamic_cast<const TWinControl*>(c);
+    const TSize inner = win ? win->LayoutMinimumSize() : TSize{};
+    // What the child's client area needs, plus its own frame.
+    const std::int64_t frameX = std::int64_t{c->Width()} - c->ClientWidth();
+    const std::int64_t frameY = std::int64_t{c->Height()} - c->ClientHeight();
+    const std::int64_t needX = inner.cx > 0 ? inner.cx + frameX : 0;
+    const std::int64_t needY = inner.cy > 0 ? inner.cy + frameY : 0;
+    switch (c->Align()) {
+      case alTop:
+      case alBottom:
+        stripsHeight += c->Height();
+        acrossWidth = std::max(acrossWidth, needX);
+        break;
+      case alLeft:
+      case alRight:
+        besideWidth += c->Width();
+        besideHeight = std::max(besideHeight, needY);
+        break;
+      case alClient:
+        besideWidth += needX;
+        besideHeight = std::max(besideHeight, needY);
+        break;
+      default:
+        placedRight = std::max(placedRight, std::int64_t{c->Left()} + c->Width());
+        placedBottom = std::max(placedBottom, std::int64_t{c->Top()} + c->Height());
+        break;
+    }
+  }
+  const TRect client = ClientRect();
+  const std::int64_t frameX = std::int64_t{Width()} - client.Width();
+  const std::int64_t frameY = std::int64_t{Height()} - client.Height();
+  // Unaligned children count from the window's corner, strips from the
+  // client area's.
+  const std::int64_t width =
+      std::max(std::max(acrossWidth, besideWidth) + frameX, placedRight) - frameX;
+  const std::int64_t height = std::max(stripsHeight + besideHeight + frameY, placedBottom) - frameY;
+  constexpr std::int64_t Limit = std::numeric_limits<int>::max() / 2;
+  return {static_cast<int>(std::clamp<std::int64_t>(width, 0, Limit)),
+          static_cast<int>(std::clamp<std::int64_t>(height, 0, Limit))};
 }

@@ -1,5 +1,6 @@
 // What a back end without fonts or screens of its own answers.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -42,3 +43,9 @@ void TBackEnd::RunModal(TCustomForm&, const std::function<bool()>& done) {
 bool TBackEnd::SaveScreenshot(TWinControl&, const std::string&) { return false; }
 
 bool TBackEnd::StartSystemDrag(TWinControl&, const TDragData&) { return false; }
+
+std::uint64_t TBackEnd::TickCount() const {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}

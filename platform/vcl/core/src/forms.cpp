@@ -58,6 +58,8 @@ void TCustomForm::Show() {
               screen.Top + (screen.Height() - Height()) / 2, Width(), Height());
   }
   HandleNeeded();
+  // The buttons and pages stay whole however the user resizes it.
+  Peer()->SetMinimumSize(LayoutMinimumSize());
   SetVisible(true);
   if (!wasVisible) DoShow();
 }

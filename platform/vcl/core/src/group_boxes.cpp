@@ -19,11 +19,21 @@ const TClassInfo& TGroupBox::StaticClass() {
 TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 185, 105); }
 
 TRect TGroupBox::ClientRect() const {
-  // Below the caption, inside the frame.
-  constexpr int Frame = 2;
   const int caption = BackEnd().TextExtent(ControlFont(*this), "0").cy;
-  return {Frame, caption + Frame, std::max(Frame, Width() - Frame),
-          std::max(caption + Frame, Height() - Frame)};
+  return {FrameWidth, caption + FrameWidth, std::max(FrameWidth, Width() - FrameWidth),
+          std::max(caption + FrameWidth, Height() - FrameWidth)};
+}
+
+TRect TGroupBox::FrameRect() const {
+  const int caption = BackEnd().TextExtent(ControlFont(*this), "0").cy;
+  return {0, std::min(caption / 2, Height()), Width(), Height()};
+}
+
+TRect TGroupBox::CaptionRect() const {
+  if (Caption().empty()) return {};
+  const TSize text = BackEnd().TextExtent(ControlFont(*this), Caption());
+  const int right = std::min(CaptionIndent + text.cx, Width());
+  return {std::min(CaptionIndent, right), 0, right, text.cy};
 }
 
 std::unique_ptr<TWindowPeer> TGroupBox::CreatePeer() {

@@ -1,5 +1,6 @@
 // What the window system's tree does with mouse and keys, on our model.
 #include "vcl/peer.h"
+#include "vcl/sysutils.h"
 #include "vcl/tree_view.h"
 
 namespace {
@@ -19,6 +20,24 @@ TTreeNode* LastVisible(TTreeNodes* nodes) {
   return n;
 }
 
+// Whether s ends inside a UTF-8 sequence (more bytes are coming).
+bool EndsMidCharacter(const std::string& s) {
+  std::size_t i = s.size();
+  int trailing = 0;
+  while (i > 0 && (static_cast<unsigned char>(s[i - 1]) & 0xC0) == 0x80) {
+    --i;
+    ++trailing;
+  }
+  if (i == 0) return false;
+  const auto lead = static_cast<unsigned char>(s[i - 1]);
+  const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return trailing + 1 < length;
+}
+
+bool AllSame(const std::string& s) {
+  return s.find_first_not_of(s.front()) == std::string::npos;
+}
+
 }  // namespace
 
 void TCustomTreeView::DefaultHandler(TMessage& message) {
@@ -30,6 +49,9 @@ void TCustomTreeView::DefaultHandler(TMessage& message) {
       break;
     case WM_KEYDOWN:
       KeyInput(message);
+      break;
+    case WM_CHAR:
+      CharInput(static_cast<unsigned char>(message.WParam));
       break;
     default:
       break;
@@ -109,4 +131,34 @@ void TCustomTreeView::KeyInput(TMessage& message) {
     default:
       break;
   }
+}
+
+void TCustomTreeView::CharInput(unsigned char c) {
+  const std::uint64_t now = BackEnd().TickCount();
+  if (now - FLastTyped > TypeAheadPauseMs) FTyped.clear();
+  FLastTyped = now;
+  // Control characters end a search; the keys that expand and collapse
+  // do not start one.
+  if (c < 0x20 || c == 0x7F || (FTyped.empty() && (c == '+' || c == '-' || c == '*'))) {
+    FTyped.clear();
+    return;
+  }
+  FTyped.push_back(static_cast<char>(c));
+  if (EndsMidCharacter(FTyped) || !FNodes->GetFirstNode()) return;
+  // The same letter again moves on to the next node it starts, as a new
+  // search does; a longer prefix may still be the selected node.
+  const bool again = FTyped.size() == 1 || AllSame(FTyped);
+  const std::string wanted = AnsiLowerCase(again ? FTyped.substr(0, 1) : FTyped);
+  TTreeNode* start = FSelected ? FSelected : FNodes->GetFirstNode();
+  if (again && FSelected) start = FSelected->GetNextVisible();
+  if (!start) start = FNodes->GetFirstNode();
+  TTreeNode* node = start;
+  do {
+    if (AnsiLowerCase(node->Text()).starts_with(wanted)) {
+      if (node != FSelected) SetSelected(node);
+      return;
+    }
+    node = node->GetNextVisible();
+    if (!node) node = FNodes->GetFirstNode();
+  } while (node != start);
 }

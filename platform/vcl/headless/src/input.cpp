@@ -73,6 +73,11 @@ void THeadless::RightClickAt(TCustomTreeView& view, int x, int y) {
   view.Perform(WM_RBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+void THeadless::Type(TWinControl& control, const std::string& text) {
+  control.HandleNeeded();
+  for (char c : text) control.Perform(WM_CHAR, static_cast<unsigned char>(c), 0);
+}
+
 void THeadless::PressKey(TWinControl& control, WORD key, TShiftState shift) {
   control.HandleNeeded();
   LPARAM data = 0;

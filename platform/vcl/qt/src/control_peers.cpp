@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +19,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "group_box.h"
 #include "input.h"
 #include "qt_back_end.h"
 #include "vcl/com_ctrls.h"
@@ -189,32 +189,53 @@ class TQtMemoPeer : public TQtControlPeer {
   QPlainTextEdit* Memo() const { return static_cast<QPlainTextEdit*>(Widget()); }
 };
 
-class TQtGroupBoxPeer : public TQtControlPeer {
+// The frame follows the box's size and font; the peers of group boxes
+// and radio groups share it.
+class TQtFramePeer : public TQtControlPeer {
  public:
-  explicit TQtGroupBoxPeer(TGroupBox& box) : TQtControlPeer(box) {
-    Take(new QGroupBox(ParentWidgetOf(box)));
+  explicit TQtFramePeer(TGroupBox& box) : TQtControlPeer(box), FBox(box) {
+    Take(new TQtGroupBox(ParentWidgetOf(box)));
   }
   void SetText(const std::string& text) override {
-    static_cast<QGroupBox*>(Widget())->setTitle(Q(text));
-  }
-};
-
-// The buttons sit where the group's ItemRect puts them.
-class TQtRadioGroupPeer : public TQtControlPeer {
- public:
-  explicit TQtRadioGroupPeer(TRadioGroup& group) : TQtControlPeer(group), FGroup(group) {
-    auto* widget = new QGroupBox(ParentWidgetOf(group));
-    FButtons = new QButtonGroup(widget);
-    Take(widget);
-    QObject::connect(FButtons, &QButtonGroup::idClicked, widget,
-                     [h = Handle()](int id) { Notify(h, id, BN_CLICKED); });
-    SetItems(std::vector<std::string>(group.Items().begin(), group.Items().end()));
-  }
-  void SetText(const std::string& text) override {
-    static_cast<QGroupBox*>(Widget())->setTitle(Q(text));
+    Box()->SetTitle(Q(text));
+    ShowFrame();
   }
   void SetBounds(const TRect& bounds) override {
     TQtControlPeer::SetBounds(bounds);
+    ShowFrame();
+  }
+  void SetFont(const TFont& font) override {
+    TQtControlPeer::SetFont(font);
+    ShowFrame();
+  }
+
+ protected:
+  TQtGroupBox* Box() const { return static_cast<TQtGroupBox*>(Widget()); }
+
+ private:
+  static QRect QtRect(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
+  void ShowFrame() {
+    if (Box()) Box()->SetFrame(QtRect(FBox.FrameRect()), QtRect(FBox.CaptionRect()));
+  }
+
+  TGroupBox& FBox;
+};
+
+// The buttons sit where the group's ItemRect puts them.
+class TQtRadioGroupPeer : public TQtFramePeer {
+ public:
+  explicit TQtRadioGroupPeer(TRadioGroup& group) : TQtFramePeer(group), FGroup(group) {
+    FButtons = new QButtonGroup(Box());
+    QObject::connect(FButtons, &QButtonGroup::idClicked, Box(),
+                     [h = Handle()](int id) { Notify(h, id, BN_CLICKED); });
+    SetItems(std::vector<std::string>(group.Items().begin(), group.Items().end()));
+  }
+  void SetBounds(const TRect& bounds) override {
+    TQtFramePeer::SetBounds(bounds);
+    Arrange();
+  }
+  void SetFont(const TFont& font) override {
+    TQtFramePeer::SetFont(font);
     Arrange();
   }
   void SetItems(const std::vector<std::string>& items) override {
@@ -244,6 +265,7 @@ class TQtRadioGroupPeer : public TQtControlPeer {
 
  private:
   void Arrange() {
+    if (!FButtons) return;
     for (QAbstractButton* b : FButtons->buttons()) {
       const TRect r = FGroup.ItemRect(FButtons->id(b));
       b->setGeometry(r.Left, r.Top, r.Width(), r.Height());
@@ -251,7 +273,7 @@ class TQtRadioGroupPeer : public TQtControlPeer {
   }
 
   TRadioGroup& FGroup;
-  QButtonGroup* FButtons;
+  QButtonGroup* FButtons = nullptr;
 };
 
 QFrame::Shadow ShadowOf(TBevelCut cut) {
@@ -388,7 +410,7 @@ std::unique_ptr<TWindowPeer> MakeControlPeer(TWinControl& control, TControlKind 
     case TControlKind::Memo:
       return std::make_unique<TQtMemoPeer>(dynamic_cast<TMemo&>(control));
     case TControlKind::GroupBox:
-      return std::make_unique<TQtGroupBoxPeer>(dynamic_cast<TGroupBox&>(control));
+      return std::make_unique<TQtFramePeer>(dynamic_cast<TGroupBox&>(control));
     case TControlKind::RadioGroup:
       return std::make_unique<TQtRadioGroupPeer>(dynamic_cast<TRadioGroup&>(control));
     case TControlKind::Panel:

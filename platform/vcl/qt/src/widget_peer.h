@@ -52,6 +52,7 @@ class TQtPeerBase : public Base, public TQtPeer {
     }
   }
   void SetFont(const TFont& font) override { FWidget->setFont(QtFontOf(font)); }
+  void SetMinimumSize(TSize size) override { FWidget->setMinimumSize(size.cx, size.cy); }
   void SetFocus() override { FWidget->setFocus(Qt::OtherFocusReason); }
   void BringToFront() override { FWidget->raise(); }
   TPoint ClientOrigin() const override {

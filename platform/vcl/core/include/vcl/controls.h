@@ -22,6 +22,7 @@ NESTORA_VCL_API_BEGIN
 
 class TControl;
 class TWinControl;
+struct TSize;
 class TPopupMenu;
 class TWindowPeer;
 class TDragObject;
@@ -292,6 +293,10 @@ class TWinControl : public TControl {
   // Lays the child controls out by their Align, as the VCL does (see
   // align.cpp); changed, if given, goes first among equals.
   void AlignControls(TControl* changed = nullptr);
+  // The smallest client size that keeps the layout whole: every child
+  // with Align alNone where it is and as large, every aligned strip as
+  // thick, with room for what the strips themselves hold (align.cpp).
+  TSize LayoutMinimumSize() const;
 
   void WndProc(TMessage& message) override;
   void DefaultHandler(TMessage& message) override;

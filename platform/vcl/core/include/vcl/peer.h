@@ -39,6 +39,7 @@
 // control with SetBounds.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,8 @@ class TWindowPeer {
   virtual TPoint ClientOrigin() const = 0;
   // Shows the window above its siblings.
   virtual void BringToFront() {}
+  // A form's window: the user cannot make it smaller than this.
+  virtual void SetMinimumSize(TSize) {}
 
   // Changes of the standard controls; a plain window ignores them.
   virtual void SetChecked(bool) {}                           // check box
@@ -145,6 +148,9 @@ class TBackEnd : public WindowServices {
   virtual TSize TextExtent(const TFont& font, const std::string& text) const;
   // The screen's work area, where forms are centred; the default is 1024 x 768.
   virtual TRect ScreenRect() const;
+  // Milliseconds on a steady clock, for input that counts pauses (a
+  // tree's type-ahead); the default reads the system's.
+  virtual std::uint64_t TickCount() const;
 
   // The screen cursor (Screen->Cursor); also the drag cursor while a drag lasts.
   virtual void SetCursor(TCursor cursor) = 0;

@@ -184,11 +184,23 @@ class TMemo : public TCustomEdit {
 };
 
 // A frame with a caption; its client area lies below the caption.
+// A frame with a caption on its top edge. Its children's bounds count
+// from the box's corner, as the window system's group box has them: a
+// child placed below the caption's line is inside the frame.
 class TGroupBox : public TWinControl {
   VCL_CLASS(TGroupBox)
  public:
+  static constexpr int FrameWidth = 2;
+  // The caption starts this far from the frame's left edge.
+  static constexpr int CaptionIndent = 8;
+
   explicit TGroupBox(TComponent* AOwner);
+  // Below the caption, inside the frame.
   TRect ClientRect() const override;
+  // Where the frame runs: its top edge through the middle of the caption.
+  TRect FrameRect() const;
+  // The caption's line, on the frame's top edge.
+  TRect CaptionRect() const;
 
  protected:
   std::unique_ptr<TWindowPeer> CreatePeer() override;

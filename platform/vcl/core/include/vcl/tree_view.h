@@ -324,6 +324,9 @@ class TCustomTreeView : public TWinControl {
 
   TTreeViewPeer* TreePeer() const;
 
+  // Characters typed this close together make one type-ahead search.
+  static constexpr std::uint64_t TypeAheadPauseMs = 1000;
+
   // Dynamic methods. The view and the back ends call them; a derived view
   // overrides them (its CanExpand replaces the base's answer).
   // OnExpanding; the answer allows the expansion.
@@ -389,6 +392,9 @@ class TCustomTreeView : public TWinControl {
   void OptionsChanged();
   void MouseInput(TMessage& message);
   void KeyInput(TMessage& message);
+  // Type-ahead: the next visible node whose text starts with what was
+  // typed since the last pause of TypeAheadPauseMs, case ignored.
+  void CharInput(unsigned char c);
 
   std::unique_ptr<TTreeNodes> FNodes;
   TTreeNode* FSelected = nullptr;
@@ -404,6 +410,8 @@ class TCustomTreeView : public TWinControl {
   int FIndent = 19;
   TBorderStyle FBorderStyle = bsSingle;
   TCustomImageList* FStateImages = nullptr;
+  std::string FTyped;
+  std::uint64_t FLastTyped = 0;
 };
 
 NESTORA_VCL_API_END

@@ -6,6 +6,7 @@
 // (expansion always asks CanExpand first).
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -109,6 +110,11 @@ class THeadless : public TBackEnd {
   void PressKey(TWinControl& control, WORD key, TShiftState shift = {});
   void PressShiftF10(TWinControl& control) { PressKey(control, VK_F10, {ssShift}); }
   void PressMenuKey(TWinControl& control) { PressKey(control, VK_APPS); }
+  // The characters of text (UTF-8), one WM_CHAR a byte, without keys.
+  void Type(TWinControl& control, const std::string& text);
+  // The back end's clock stands still until a test moves it on.
+  std::uint64_t TickCount() const override { return FTicks; }
+  void AdvanceTicks(std::uint64_t ms) { FTicks += ms; }
 
   // TBackEnd.
   const char* Name() const override { return "headless"; }
@@ -170,6 +176,7 @@ class THeadless : public TBackEnd {
   int FProcessCalls = 0;
   bool FQuit = false;
   HWND FFocus = nullptr;
+  std::uint64_t FTicks = 0;
 };
 
 // The tree's widget: rows of the visible nodes, RowHeight apart, each
