@@ -139,4 +139,36 @@ TEST(AlignmentOrder, PanelsAlignInsideTheirBevelsAndBorder) {
   EXPECT_EQ(inner->BoundsRect(), (TRect{5, 5, 95, 75}));
 }
 
+TEST(LayoutMinimumSize, KeepsThePlacedControlsAndTheStripsWithWhatTheyHold) {
+  InstallHeadless();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 655, 389);
+  EXPECT_EQ(form.LayoutMinimumSize(), (TSize{0, 0}));
+  auto* strip = new TPanel(&form);
+  strip->SetHeight(25);
+  strip->SetAlign(alTop);
+  strip->SetParent(&form);
+  auto* tree = new TPanel(&form);
+  tree->SetAlign(alClient);
+  tree->SetParent(&form);
+  // The side panel holds the buttons at its bottom: its height must stay.
+  auto* side = new TPanel(&form);
+  side->SetWidth(403);
+  side->SetAlign(alRight);
+  side->SetParent(&form);
+  auto* button = new TButton(&form);
+  button->SetParent(side);
+  button->SetBounds(310, 328, 75, 25);
+  EXPECT_EQ(form.LayoutMinimumSize(), (TSize{403, 25 + 353}));
+  // A control placed on the form itself counts from the client's corner;
+  // a hidden one takes no room.
+  auto* placed = new TButton(&form);
+  placed->SetParent(&form);
+  placed->SetBounds(500, 390, 100, 20);
+  EXPECT_EQ(form.LayoutMinimumSize(), (TSize{600, 410}));
+  placed->SetVisible(false);
+  side->SetVisible(false);
+  EXPECT_EQ(form.LayoutMinimumSize(), (TSize{0, 25}));
+}
+
 }  // namespace

@@ -119,15 +119,16 @@ void TQtTreeWidget::updateGeometries() {
 
 void TQtTreeWidget::scrollTo(const QModelIndex& index, ScrollHint hint) {
   // Qt shows a cell wider than the view from its left end, so every
-  // selection would undo a sideways scroll: the row's item keeps its
-  // place while it starts in view.
+  // selection would undo a sideways scroll: the scroll stays while any of
+  // the row's label is in view.
   QScrollBar* sideways = horizontalScrollBar();
   const int before = sideways->value();
   QTreeView::scrollTo(index, hint);
   sideways->setValue(before);
   const QRect item = visualRect(index);
   if (!item.isValid()) return;
-  if (item.left() < 0 || item.left() >= viewport()->width() - indentation()) {
+  const QRect label = LabelRect(index);
+  if (label.right() < 0 || label.left() >= viewport()->width()) {
     sideways->setValue(before + item.left() - indentation());
   }
 }

@@ -38,7 +38,7 @@ class TQtTreeWidget : public QTreeView {
   // the focus.
   void SetHideSelection(bool value);
   void Relayout() { scheduleDelayedItemsLayout(); }
-  // Scrolls sideways only when the row's item does not start in view.
+  // Scrolls sideways only when none of the row's label is in view.
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   TTreeHit HitAt(const QPoint& p) const;
