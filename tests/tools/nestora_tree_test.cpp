@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "control/control_types.h"
 #include "temp_dir.h"
 
 namespace {
@@ -40,6 +41,7 @@ class NestoraTreeTest : public ::testing::Test {
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("out"), Read("err")};
   }
+  void MakeDir(const std::string& rel) { tmp_.MakeDir(rel); }
   bool Exists(const std::string& rel) const { return access(tmp_.Path(rel).c_str(), F_OK) == 0; }
 
  private:
@@ -58,6 +60,7 @@ std::string FirstLine(const std::string& text) { return text.substr(0, text.find
 TEST_F(NestoraTreeTest, PrintsTheRootsListingWithButtonsAndThePath) {
   const Outcome o = Run({"--root-dir", "C:\\"});
   EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_EQ(o.Err, "");
   EXPECT_EQ(o.Out,
             "Local Disk (C:)\n"
             "  alpha [+]\n"
@@ -116,6 +119,43 @@ TEST_F(NestoraTreeTest, APathIsSelectedByExpandingTheWayDownToIt) {
             "    inner\n"
             "  beta\n"
             "Path: C:\\alpha\\inner\n");
+  // The control falls back quietly; the driver says what it asked for.
+  EXPECT_EQ(o.Err,
+            "nestora-tree: path 'C:\\alpha\\inner\\gone' does not exist; the tree shows "
+            "'C:\\alpha\\inner' instead\n");
+}
+
+TEST_F(NestoraTreeTest, ARootThatDoesNotExistIsNamedWithWhatIsShownInstead) {
+  Outcome o = Run({"--root-dir", "C:\\nowhere", "--depth", "0"});
+  EXPECT_EQ(o.Status, 0);
+  EXPECT_EQ(o.Out, "Local Disk (C:)\nPath: C:\\\n");
+  EXPECT_EQ(o.Err,
+            "nestora-tree: root 'C:\\nowhere' does not exist; the tree shows 'C:\\' instead\n");
+  // The same folder written otherwise is no fallback.
+  o = Run({"--root-dir", "c:\\alpha\\", "--path", "C:\\alpha\\inner\\", "--depth", "0"});
+  EXPECT_EQ(o.Status, 0);
+  EXPECT_EQ(o.Err, "");
+  EXPECT_EQ(o.Out, "alpha\nPath: C:\\alpha\\inner\n");
+}
+
+TEST_F(NestoraTreeTest, DepthZeroPrintsTheRootAlone) {
+  const Outcome o = Run({"--root-dir", "C:\\", "--depth", "0"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_EQ(o.Out, "Local Disk (C:)\nPath: C:\\\n");
+}
+
+TEST_F(NestoraTreeTest, ControlCharactersInNamesArePrintedEscaped) {
+  MakeDir("c/two\nlines");
+  MakeDir("c/tab\tbell\x07\x7F");
+  const Outcome o = Run({"--root-dir", "C:\\", "--path", "C:\\two\nlines"});
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_EQ(o.Out,
+            "Local Disk (C:)\n"
+            "  alpha [+]\n"
+            "  beta\n"
+            "  tab\\tbell\\x07\\x7F\n"
+            "  two\\nlines\n"
+            "Path: C:\\two\\nlines\n");
 }
 
 TEST_F(NestoraTreeTest, BadOptionsEndWithTwoAndNameTheOption) {
@@ -125,11 +165,11 @@ TEST_F(NestoraTreeTest, BadOptionsEndWithTwoAndNameTheOption) {
   } cases[] = {
       {{"--colour"}, "--colour"},
       {{"--root-dir"}, "--root-dir"},
-      {{"--depth", "0"}, "--depth"},
+      {{"--depth", "-1"}, "--depth"},
       {{"--depth", "two"}, "--depth"},
       {{"--sort", "so_Colour"}, "--sort"},
       {{"--order", "up"}, "--order"},
-      {{"--options", "TF_FOLDERS,TF_ALL"}, "--options"},
+      {{"--options", "TF_FOLDERS,TF_ALL"}, "--options: unknown flag 'TF_ALL'"},
       {{"--options", "TF_FOLDERS,"}, "--options"},
       {{"--root-pidl", "PIDL_NOWHERE"}, "--root-pidl"},
       {{"--root-dir", "C:\\", "--root-pidl", "PIDL_DRIVES"}, "--root-pidl"},
@@ -176,10 +216,22 @@ TEST_F(NestoraTreeTest, RenamePrintsTheNewPathOrEndsWithOneAndTheReason) {
   EXPECT_TRUE(Exists("c/beta"));
 }
 
-TEST_F(NestoraTreeTest, HelpPrintsTheUsage) {
+TEST_F(NestoraTreeTest, HelpListsEveryOptionValueAndDefault) {
   const Outcome o = Run({"--help"});
   EXPECT_EQ(o.Status, 0);
   EXPECT_EQ(FirstLine(o.Out).rfind("usage: nestora-tree", 0), 0u);
+  std::vector<std::string> wanted = {
+      "--root-dir", "--root-pidl", "--options", "--mask ",   "--mask-use",     "--sort",
+      "--order",    "--no-virtual", "--depth",  "--path",    "--refresh",      "--rename",
+      "';'",        "default 1",   "\\xHH",    "NESTORA_DRIVES", "(default so_Name)"};
+  // Every value the control's properties accept.
+  for (const TTypeInfo* type : {&TTypeOf<TPidls>::Info(), &TTypeOf<TVisOption>::Info(),
+                                &TTypeOf<TFileSortType>::Info(), &TTypeOf<TFileSortOrder>::Info()}) {
+    wanted.insert(wanted.end(), type->Names.begin(), type->Names.end());
+  }
+  for (const std::string& text : wanted) {
+    EXPECT_NE(o.Out.find(text), std::string::npos) << text;
+  }
 }
 
 TEST_F(NestoraTreeTest, MenuPrintsTheItemsCommandsWithTheirVerbs) {

@@ -1,5 +1,6 @@
 // nestora-tree: builds a TNestora on the headless back end from the
 // command line's properties and prints the tree it holds.
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -27,16 +28,63 @@ void ExpandDown(TTreeNode* node, int levels) {
   }
 }
 
-void Print(const TTreeNode* node, int level) {
+// A name as one line: control characters escaped, C style.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        if (byte < 0x20 || byte == 0x7F) {
+          static const char digits[] = "0123456789ABCDEF";
+          out += "\\x";
+          out += digits[byte >> 4];
+          out += digits[byte & 0xF];
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
+
+// The node and what is listed below it; with levels 0 the node alone.
+void Print(const TTreeNode* node, int level, int levels) {
   std::string line(static_cast<std::size_t>(level) * 2, ' ');
-  line += node->Text();
+  line += Escaped(node->Text());
   if (HasButton(node) && !node->Expanded()) line += " [+]";
   std::cout << line << '\n';
-  for (int i = 0; i < node->Count(); ++i) Print(node->Item(i), level + 1);
+  if (levels == 0) return;
+  for (int i = 0; i < node->Count(); ++i) Print(node->Item(i), level + 1, levels - 1);
+}
+
+// Paths as the control gives them back: the drive letter in capitals, no
+// separator at the end but the root's.
+std::string Comparable(std::string path) {
+  if (path.size() >= 2 && path[1] == ':') path[0] = static_cast<char>(std::toupper(path[0]));
+  while (path.size() > 3 && path.back() == '\\') path.pop_back();
+  return path;
+}
+
+// The control shows what it falls back to in place of a root or path that
+// does not exist; the driver says so, and goes on.
+void NoteFallback(const char* what, const std::string& asked, const std::string& shown) {
+  if (Comparable(asked) == Comparable(shown)) return;
+  std::cerr << "nestora-tree: " << what << " '" << Escaped(asked) << "' does not exist; the tree "
+            << "shows '" << Escaped(shown) << "' instead\n";
 }
 
 int Fail(const std::string& message) {
-  std::cerr << "nestora-tree: " << message << '\n' << kTreeUsage;
+  std::cerr << "nestora-tree: " << message << '\n' << TreeUsage();
   return 2;
 }
 
@@ -57,12 +105,20 @@ int Run(const TTreeOptions& options) {
     }
     load.Finish();
   }
+  // The built root is selected: its path is the root the tree shows.
+  if (!options.RootDir.empty()) NoteFallback("root", options.RootDir, tree.GetPath());
   if (TTreeNode* root = tree.Items()->GetFirstNode()) ExpandDown(root, options.Depth - 1);
-  if (options.HasPath) tree.SetPath(options.Path);
+  if (options.HasPath) {
+    tree.SetPath(options.Path);
+    NoteFallback("path", options.Path, tree.GetPath());
+  }
   if (options.Refresh) tree.UpdateTree();
   if (options.HasRename) return RenameItem(tree, ui, options.RenamePath, options.RenameName);
-  for (int i = 0; i < tree.Items()->TopLevelCount(); ++i) Print(tree.Items()->TopLevelItem(i), 0);
-  std::cout << "Path: " << tree.GetPath() << '\n';
+  for (int i = 0; i < tree.Items()->TopLevelCount(); ++i) {
+    // --depth 0 asks for the root alone; deeper levels are what was listed.
+    Print(tree.Items()->TopLevelItem(i), 0, options.Depth == 0 ? 0 : -1);
+  }
+  std::cout << "Path: " << Escaped(tree.GetPath()) << '\n';
   return 0;
 }
 
@@ -76,7 +132,7 @@ int main(int argc, char** argv) {
     return Fail(e.what());
   }
   if (options.Help) {
-    std::cout << kTreeUsage;
+    std::cout << TreeUsage();
     return 0;
   }
   try {

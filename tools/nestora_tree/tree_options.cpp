@@ -1,14 +1,11 @@
 #include "tree_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
-const char* const kTreeUsage =
-    "usage: nestora-tree [--root-dir PATH | --root-pidl NAME] [--options LIST] [--mask MASKS]\n"
-    "                    [--mask-use] [--sort so_Name|so_Size|so_Type|so_Date]\n"
-    "                    [--order so_Ascending|so_Descending] [--no-virtual] [--depth N]\n"
-    "                    [--path PATH] [--refresh] [--rename PATH NEWNAME]\n"
-    "       nestora-tree --menu PATH | --invoke PATH VERB\n";
+#include "control/control_types.h"
+#include "vcl/properties.h"
 
 namespace {
 
@@ -28,8 +25,21 @@ class TArgs {
   int FNext = 1;
 };
 
-// "TF_FOLDERS,TF_HIDDEN" as a set's text; the control checks the names.
+template <class T>
+const std::vector<std::string>& NamesOf() {
+  return TTypeOf<T>::Info().Names;
+}
+
+std::string Joined(const std::vector<std::string>& names, const char* separator) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : separator) + name;
+  return text;
+}
+
+// "TF_FOLDERS,TF_HIDDEN" as a set's text, each name checked here so that
+// an error names the one that is wrong.
 std::string SetText(const std::string& list, const std::string& option) {
+  const std::vector<std::string>& known = NamesOf<TVisOption>();
   std::string text = "[";
   std::size_t start = 0;
   while (start <= list.size()) {
@@ -37,6 +47,10 @@ std::string SetText(const std::string& list, const std::string& option) {
     if (end == std::string::npos) end = list.size();
     const std::string name = list.substr(start, end - start);
     if (name.empty()) throw EUsageError(option + ": empty name in '" + list + "'");
+    if (std::find(known.begin(), known.end(), name) == known.end()) {
+      throw EUsageError(option + ": unknown flag '" + name + "' (one of " + Joined(known, ", ") +
+                        ")");
+    }
     if (text.size() > 1) text += ',';
     text += name;
     start = end + 1;
@@ -44,12 +58,12 @@ std::string SetText(const std::string& list, const std::string& option) {
   return text + "]";
 }
 
-int PositiveNumber(const std::string& text, const std::string& option) {
+int Count(const std::string& text, const std::string& option) {
   int value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || value < 1) {
-    throw EUsageError(option + ": not a positive number: '" + text + "'");
+  if (ec != std::errc() || ptr != end || value < 0) {
+    throw EUsageError(option + ": not a number of levels (0 or more): '" + text + "'");
   }
   return value;
 }
@@ -77,6 +91,7 @@ TTreeOptions ParseTreeOptions(int argc, const char* const* argv) {
         if (value.empty()) throw EUsageError(option + ": empty path");
         set(option, "RootUsePIDL", "False");
         set(option, "RootDir", value);
+        o.RootDir = value;
       } else {
         set(option, "RootUsePIDL", "True");
         set(option, "RootPIDL", value);
@@ -94,7 +109,7 @@ TTreeOptions ParseTreeOptions(int argc, const char* const* argv) {
     } else if (option == "--no-virtual") {
       set(option, "ShowVirtualFolders", "False");
     } else if (option == "--depth") {
-      o.Depth = PositiveNumber(args.Value(option), option);
+      o.Depth = Count(args.Value(option), option);
     } else if (option == "--path") {
       o.HasPath = true;
       o.Path = args.Value(option);
@@ -119,4 +134,56 @@ TTreeOptions ParseTreeOptions(int argc, const char* const* argv) {
     }
   }
   return o;
+}
+
+std::string TreeUsage() {
+  std::string wrapped;  // the special folders, a few to a line
+  std::size_t line = 0;
+  for (const std::string& name : NamesOf<TPidls>()) {
+    if (line > 0 && line + name.size() > 56) {
+      wrapped += "\n                         ";
+      line = 0;
+    }
+    if (line > 0) wrapped += ' ';
+    wrapped += name;
+    line += name.size() + 1;
+  }
+  return "usage: nestora-tree [OPTION]...\n"
+         "Builds the tree control without a window and prints its nodes, one a line,\n"
+         "indented two spaces a level (\" [+]\" marks a node with an expand button that is\n"
+         "not expanded), then \"Path: \" and the selected node's path.\n"
+         "\n"
+         "  --root-dir PATH        root at a folder, a Windows-style path such as 'C:\\home'\n"
+         "  --root-pidl NAME       root at a special folder (the default, PIDL_DESKTOP):\n"
+         "                         " + wrapped + "\n"
+         "  --options LIST         what is listed, names joined by ',' (default TF_FOLDERS):\n"
+         "                         " + Joined(NamesOf<TVisOption>(), ", ") + "\n"
+         "  --mask MASKS           file masks joined by ';', such as '*.txt;*.md'\n"
+         "  --mask-use             list only the files that match the masks\n"
+         "  --sort NAME            " + Joined(NamesOf<TFileSortType>(), ", ") +
+         " (default so_Name)\n"
+         "  --order NAME           " + Joined(NamesOf<TFileSortOrder>(), ", ") +
+         " (default so_Ascending)\n"
+         "  --no-virtual           leave out the virtual folders (Trash, Printers, ...)\n"
+         "  --depth N              levels of folders listed below the root, 0 to print\n"
+         "                         the root alone (default 1: the root's own items)\n"
+         "  --path PATH            select PATH, expanding the folders on the way to it\n"
+         "  --refresh              list every expanded folder again before printing, as the\n"
+         "                         control's refresh does (new items added, gone ones removed)\n"
+         "  --rename PATH NEWNAME  rename the item at PATH and print its new path\n"
+         "  --menu PATH            print the shell's context menu of the item at PATH\n"
+         "                         (one item a line with its verb) instead of the tree\n"
+         "  --invoke PATH VERB     run the menu's command VERB on the item at PATH; questions\n"
+         "                         are asked on a terminal, else take the answer that keeps\n"
+         "                         the data\n"
+         "  --help, -h             print this and end\n"
+         "\n"
+         "A name's control characters are printed escaped (\\n, \\t, \\r, \\xHH), so that\n"
+         "every line is one node. A root or a path that does not exist is replaced by\n"
+         "what the control falls back to; a note on standard error says which.\n"
+         "\n"
+         "Environment: NESTORA_DRIVES replaces the drive map, such as\n"
+         "'C:=/srv/root;D:=/media/usb' (by default C: is / and mounted volumes get the\n"
+         "next letters).\n"
+         "Exit status: 0 done, 1 failed, 2 a bad option or value.\n";
 }

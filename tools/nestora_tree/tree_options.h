@@ -12,8 +12,11 @@ struct TTreeOptions {
   std::vector<std::pair<std::string, std::string>> Properties;
   // The option that gave each property, for errors about its value.
   std::vector<std::string> Sources;
-  // Levels below the root whose folders are listed; 1 is the root's own.
+  // Levels below the root whose folders are listed; 1 is the root's own,
+  // 0 prints the root alone.
   int Depth = 1;
+  // --root-dir's path, as given.
+  std::string RootDir;
   bool HasPath = false;
   std::string Path;
   bool Refresh = false;
@@ -38,4 +41,5 @@ class EUsageError : public std::runtime_error {
 // Reads argv[1..argc-1]; raises EUsageError.
 TTreeOptions ParseTreeOptions(int argc, const char* const* argv);
 
-extern const char* const kTreeUsage;
+// The --help text: every option, its accepted values and defaults.
+std::string TreeUsage();
