@@ -20,6 +20,9 @@ function(nestora_add_test name)
     list(PREPEND env --unset=XDG_CURRENT_DESKTOP --unset=XDG_SESSION_DESKTOP
          --unset=DESKTOP_SESSION --unset=KDE_FULL_SESSION --unset=GNOME_DESKTOP_SESSION_ID
          --unset=QT_QPA_PLATFORMTHEME)
+    # The keyboard library of X reads counted strings with strndup, which
+    # strict string checks take for an overflow.
+    list(TRANSFORM env REPLACE ":strict_string_checks=1" "")
     list(APPEND env "QT_QPA_PLATFORM=xcb")
   endif()
   # The environment comes through "cmake -E env" in front of the program:
