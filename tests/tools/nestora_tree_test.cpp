@@ -223,6 +223,7 @@ TEST_F(NestoraTreeTest, HelpListsEveryOptionValueAndDefault) {
   std::vector<std::string> wanted = {
       "--root-dir", "--root-pidl", "--options", "--mask ",   "--mask-use",     "--sort",
       "--order",    "--no-virtual", "--depth",  "--path",    "--refresh",      "--rename",
+      "--menu",     "--invoke",
       "';'",        "default 1",   "\\xHH",    "NESTORA_DRIVES", "(default so_Name)"};
   // Every value the control's properties accept.
   for (const TTypeInfo* type : {&TTypeOf<TPidls>::Info(), &TTypeOf<TVisOption>::Info(),
