@@ -89,7 +89,6 @@ WORD VirtualKeyOf(const QKeyEvent& event) {
   }
 }
 
-
 void DeliverKey(HWND hwnd, const QKeyEvent& event, bool down) {
   const WORD key = VirtualKeyOf(event);
   const LPARAM data = KeyData(event.modifiers());

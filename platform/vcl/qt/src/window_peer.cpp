@@ -6,6 +6,9 @@
 
 #include "foreign_windows.h"
 #include "input.h"
+#include "qt_back_end.h"
+#include "vcl/forms.h"
+#include "vcl/sysutils.h"
 
 namespace {
 
@@ -15,9 +18,6 @@ bool MovesFocus(const QKeyEvent& key) {
 }
 
 }  // namespace
-#include "qt_back_end.h"
-#include "vcl/forms.h"
-#include "vcl/sysutils.h"
 
 QWidget* ParentWidgetOf(TWinControl& control) {
   TWinControl* parent = control.Parent();
