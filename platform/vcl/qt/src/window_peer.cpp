@@ -95,6 +95,10 @@ void TQtWindowPeer::SetBounds(const TRect& bounds) {
   TQtPeerBase::SetBounds(bounds);
 }
 
+void TQtWindowPeer::SetMinimumSize(TSize size) {
+  if (!FFixedSize) TQtPeerBase::SetMinimumSize(size);
+}
+
 void TQtWindowPeer::SetBorderStyle(TBorderStyle style) {
   if (!FWidget->isWindow()) return;
   const bool dialog = style == bsDialog;

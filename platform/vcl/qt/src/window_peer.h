@@ -32,6 +32,8 @@ class TQtWindowPeer : public TQtPeerBase<TWindowPeer> {
 
   // A dialog frame keeps the window at the size its form gives it.
   void SetBounds(const TRect& bounds) override;
+  // A dialog's frame keeps its fixed size.
+  void SetMinimumSize(TSize size) override;
   void SetBorderStyle(TBorderStyle style) override;
 
  private:
