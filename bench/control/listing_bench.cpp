@@ -5,7 +5,10 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "control/nestora.h"
 #include "listing_folder.h"
@@ -35,8 +38,9 @@ double PlainTreeBytesPerNode(const TTreeNode* node) {
 
 // Bytes the heap holds, and the process's peak resident size, per node of
 // one expansion, and what of it is beyond the tree view's own nodes.
-void MemoryPerNode(int n) {
-  TBench bench(n);
+void MemoryPerNode(int n, TFolderKind kind) {
+  TBench bench(n, kind);
+  const int nodes = bench.Shown();
   bench.Forget();
   malloc_trim(0);
   const std::size_t before = HeapInUse();
@@ -44,15 +48,29 @@ void MemoryPerNode(int n) {
   getrusage(RUSAGE_SELF, &usage);
   const long peakBefore = usage.ru_maxrss;
   bench.Expand();
-  const double held = static_cast<double>(HeapInUse() - before) / n;
+  const double held = static_cast<double>(HeapInUse() - before) / nodes;
   getrusage(RUSAGE_SELF, &usage);
-  const double peak = static_cast<double>(usage.ru_maxrss - peakBefore) * 1024.0 / n;
-  Check(bench.Count(), n, "memory");
+  const double peak = static_cast<double>(usage.ru_maxrss - peakBefore) * 1024.0 / nodes;
+  Check(bench.Count(), nodes, "memory");
   const double own = PlainTreeBytesPerNode(bench.Node());
   std::printf(
-      "memory N=%d: %.0f bytes per node held (%.0f beyond the tree view's own %.0f), "
+      "memory %s N=%d: %.0f bytes per node held (%.0f beyond the tree view's own %.0f), "
       "%.0f bytes per node peak resident (%.0f beyond)\n",
-      n, held, held - own, own, peak, peak - own);
+      NameOf(kind), n, held, held - own, own, peak, peak - own);
+  std::fflush(stdout);
+}
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// Page faults show how much of a run's time goes to fresh memory.
+void PrintFaults(const char* job, int n, std::vector<double> faults) {
+  std::sort(faults.begin(), faults.end());
+  std::printf("%s N=%d: %.0f minor page faults [%.0f..%.0f]\n", job, n, faults[faults.size() / 2],
+              faults.front(), faults.back());
   std::fflush(stdout);
 }
 
@@ -60,31 +78,40 @@ struct TExpandTimes {
   double ms, bareMs;
 };
 
-TExpandTimes Timings(int n) {
-  TBench bench(n);
+std::string Row(const char* job, TFolderKind kind) { return std::string(job) + " " + NameOf(kind); }
+
+TExpandTimes Timings(int n, TFolderKind kind) {
+  TBench bench(n, kind);
   const std::string& folder = bench.Folder();
-  std::vector<double> bare, expand, refresh, changed, bareChanged;
+  const int shown = bench.Shown();
+  std::vector<double> bare, bare4, expand, refresh, changed, bareChanged, faults;
   BareListing(folder);
   bench.Forget();
   bench.Expand();  // warm the caches
   for (int run = 0; run < kRuns; ++run) {
     bench.Forget();
     bare.push_back(Ms([&] { Check(BareListing(folder), n, "readdir"); }));
+    bare4.push_back(Ms([&] { Check(BareListingThreaded(folder, 4), n, "readdir, 4 threads"); }));
+    const long faultsBefore = MinorFaults();
     expand.push_back(Ms([&] { bench.Expand(); }));
-    Check(bench.Count(), n, "expand");
+    faults.push_back(static_cast<double>(MinorFaults() - faultsBefore));
+    Check(bench.Count(), shown, "expand");
     refresh.push_back(Ms([&] { bench.Refresh(); }));
-    Check(bench.Count(), n, "refresh");
+    Check(bench.Count(), shown, "refresh");
   }
   const double bareMs = Median(bare);
-  ReportAgainstBare("expand-headless", n, Median(expand), bareMs);
-  ReportAgainstBare("refresh-headless-unchanged", n, Median(refresh), bareMs);
+  ReportAgainstBare(Row("readdir+fstatat", kind).c_str(), n, bare, bareMs);
+  ReportAgainstBare(Row("readdir+fstatat-4-threads", kind).c_str(), n, bare4, bareMs);
+  ReportAgainstBare(Row("expand-headless", kind).c_str(), n, expand, bareMs);
+  PrintFaults(Row("expand-headless", kind).c_str(), n, faults);
+  ReportAgainstBare(Row("refresh-headless-unchanged", kind).c_str(), n, refresh, bareMs);
   for (int run = 0; run < kRuns; ++run) {
     bench.Change(run);
     bareChanged.push_back(Ms([&] { Check(BareListing(folder), n, "readdir"); }));
     changed.push_back(Ms([&] { bench.Refresh(); }));
-    Check(bench.Count(), n, "changed refresh");
+    Check(bench.Count(), shown, "changed refresh");
   }
-  ReportAgainstBare("refresh-headless-changed", n, Median(changed), Median(bareChanged));
+  ReportAgainstBare(Row("refresh-headless-changed", kind).c_str(), n, changed, Median(bareChanged));
   return {Median(expand), bareMs};
 }
 
@@ -92,12 +119,14 @@ TExpandTimes Timings(int n) {
 
 int main() {
   InstallHeadless();
-  MemoryPerNode(100000);
-  const TExpandTimes small = Timings(10000), big = Timings(100000);
-  // Linear work grows tenfold; the bare loop's own growth shows what the
-  // machine's caches add.
-  std::printf("expand-headless growth N=10000 to 100000: %.1fx (readdir+fstatat %.1fx)\n",
-              big.ms / small.ms, big.bareMs / small.bareMs);
+  for (TFolderKind kind : {TFolderKind::Realistic, TFolderKind::Uniform}) {
+    MemoryPerNode(100000, kind);
+    const TExpandTimes small = Timings(10000, kind), big = Timings(100000, kind);
+    // Linear work grows tenfold; the bare loop's own growth shows what the
+    // machine's caches add.
+    std::printf("expand-headless %s growth N=10000 to 100000: %.1fx (readdir+fstatat %.1fx)\n",
+                NameOf(kind), big.ms / small.ms, big.bareMs / small.bareMs);
+  }
   RemoveDrive();
   return 0;
 }

@@ -39,10 +39,21 @@ void Check(int got, int want, const char* what) {
 
 void RemoveDrive() { std::filesystem::remove_all(DriveRoot()); }
 
-TBench::TBench(int n, TWinControl* parent)
-    : FN(n), FName("big-" + std::to_string(n)), FBig(DriveRoot() + "/" + FName) {
+const char* NameOf(TFolderKind kind) {
+  return kind == TFolderKind::Realistic ? "realistic" : "uniform";
+}
+
+TBench::TBench(int n, TFolderKind kind, TWinControl* parent)
+    : FN(n),
+      FShown(n),
+      FName("big-" + std::to_string(n) + "-" + NameOf(kind)),
+      FBig(DriveRoot() + "/" + FName) {
   std::filesystem::create_directory(FBig);
-  MakeFiles(FBig, n);
+  if (kind == TFolderKind::Realistic) {
+    FShown = n - MakeRealisticFiles(FBig, n).hidden;
+  } else {
+    MakeFiles(FBig, n);
+  }
   FTree = new TNestora(parent);
   if (parent) FTree->SetParent(parent);
   FTree->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
@@ -76,12 +87,12 @@ void TBench::Change(int round) {
     std::snprintf(name, sizeof name, "/added-%02d-%06d.txt", round, i);
     MakeFile(FBig + name);
   }
-  // Spread over the folder, never the files just added.
+  // Spread over the folder's visible files, never the files just added.
   const std::string fresh = "added-" + std::to_string(100 + round).substr(1);
   DIR* dir = opendir(FBig.c_str());
   std::vector<std::string> names;
   while (const dirent* e = readdir(dir)) {
-    if (e->d_name[0] != '.' && std::strncmp(e->d_name, fresh.c_str(), fresh.size()) != 0) {
+    if (e->d_name[0] != '.' && e->d_type != DT_DIR && std::strncmp(e->d_name, fresh.c_str(), fresh.size()) != 0) {
       names.emplace_back(e->d_name);
     }
   }

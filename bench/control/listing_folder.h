@@ -1,7 +1,7 @@
 // A folder of many files on a pinned drive C: and a control rooted at the
 // drive with files shown, for the listing benchmarks. Each program times its
 // jobs in one run with the bare listing and prints:
-// <job> N=<entries>: <median> ms = <ratio>x readdir+fstatat
+// <job> <folder> N=<entries>: <median> ms [<min>..<max>] = <ratio>x readdir+fstatat
 #pragma once
 
 #include <string>
@@ -18,15 +18,22 @@ void Check(int got, int want, const char* what);
 // Removes the drive's folder (at the end of the program).
 void RemoveDrive();
 
+// The realistic folder, or the uniform one of short ASCII names.
+enum class TFolderKind { Realistic, Uniform };
+const char* NameOf(TFolderKind kind);
+
 class TBench {
  public:
   // The control lies on parent when one is given (its window shows it).
-  TBench(int n, TWinControl* parent = nullptr);
+  TBench(int n, TFolderKind kind, TWinControl* parent = nullptr);
   ~TBench();
   TBench(const TBench&) = delete;
   TBench& operator=(const TBench&) = delete;
 
   int Count() const;
+  // The entries the control shows (hidden ones are not) and all of them.
+  int Shown() const { return FShown; }
+  int Entries() const { return FN; }
   const std::string& Folder() const { return FBig; }
   TNestora* Tree() const { return FTree; }
   TTreeNode* Node() const { return FNode; }
@@ -43,6 +50,7 @@ class TBench {
   TTreeNode* FindBig();
 
   int FN;
+  int FShown;
   std::string FName;
   std::string FBig;
   TNestora* FTree = nullptr;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QTreeView>
 #include <cstdlib>
+#include <string>
 
 #include "control/nestora.h"
 #include "listing_folder.h"
@@ -12,10 +13,10 @@
 
 namespace {
 
-void Timings(int n) {
+void Timings(int n, TFolderKind kind) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 400, 600);
-  TBench bench(n, &form);
+  TBench bench(n, kind, &form);
   bench.Tree()->SetAlign(alClient);
   form.Show();
   QTreeView* view = QtTreeViewOf(*bench.Tree());
@@ -33,16 +34,19 @@ void Timings(int n) {
     QCoreApplication::processEvents();
     bare.push_back(Ms([&] { Check(BareListing(folder), n, "readdir"); }));
     expand.push_back(Ms(expandAndPaint));
-    Check(bench.Count(), n, "expand");
+    Check(bench.Count(), bench.Shown(), "expand");
   }
-  ReportAgainstBare("expand-qt", n, Median(expand), Median(bare));
+  const std::string row = std::string("expand-qt ") + NameOf(kind);
+  ReportAgainstBare(row.c_str(), n, expand, Median(bare));
 }
 
 }  // namespace
 
 int main() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  for (int n : {10000, 100000}) Timings(n);
+  for (TFolderKind kind : {TFolderKind::Realistic, TFolderKind::Uniform}) {
+    for (int n : {10000, 100000}) Timings(n, kind);
+  }
   RemoveDrive();
   return 0;
 }

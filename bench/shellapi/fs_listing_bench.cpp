@@ -1,6 +1,7 @@
 // Lists a large folder through the file-system folder, as the tree does for
 // each item, against the bare system calls on the same folder in the same
-// run. Prints: <job> N=<entries>: <median> ms = <ratio>x readdir+fstatat
+// run, on the realistic and the uniform folder. Prints:
+// <job> <folder> N=<entries>: <median> ms [<min>..<max>] = <ratio>x readdir+fstatat
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,9 +45,10 @@ int ShellListing(const std::string& root) {
   return n;
 }
 
-// Runs the jobs in turns, so that both see the same state of the machine,
-// and gives each one's median time.
-std::vector<double> MedianMs(const std::vector<std::function<int()>>& jobs, int expected) {
+// Runs the jobs in turns, so that all see the same state of the machine,
+// and gives each one's times.
+std::vector<std::vector<double>> RunsMs(const std::vector<std::function<int()>>& jobs,
+                                        int expected) {
   std::vector<std::vector<double>> ms(jobs.size());
   for (const auto& job : jobs) job();  // warm the caches
   for (int run = 0; run < kRuns; ++run) {
@@ -59,21 +61,32 @@ std::vector<double> MedianMs(const std::vector<std::function<int()>>& jobs, int 
       }
     }
   }
-  std::vector<double> medians;
-  for (const auto& m : ms) medians.push_back(Median(m));
-  return medians;
+  return ms;
+}
+
+void Rows(const char* kind, const std::string& root) {
+  const auto ms = RunsMs({[&] { return BareListing(root); },
+                          [&] { return BareListingThreaded(root, 4); },
+                          [&] { return ShellListing(root); }},
+                         kEntries);
+  const double bare = Median(ms[0]);
+  const char* const jobs[] = {"readdir+fstatat", "readdir+fstatat-4-threads",
+                              "EnumObjects+GetAttributesOf+GetDisplayNameOf"};
+  for (std::size_t j = 0; j < ms.size(); ++j) {
+    ReportAgainstBare((std::string(jobs[j]) + " " + kind).c_str(), kEntries, ms[j], bare);
+  }
 }
 
 }  // namespace
 
 int main() {
-  const std::string root = MakeTempDir("fsbench");
-  MakeFiles(root, kEntries, kFolderEvery);
-  const auto medians =
-      MedianMs({[&] { return BareListing(root); }, [&] { return ShellListing(root); }}, kEntries);
-  std::filesystem::remove_all(root);
-  const double bare = medians[0], shell = medians[1];
-  ReportAgainstBare("readdir+fstatat", kEntries, bare, bare);
-  ReportAgainstBare("EnumObjects+GetAttributesOf+GetDisplayNameOf", kEntries, shell, bare);
+  const std::string realistic = MakeTempDir("fsbench");
+  MakeRealisticFiles(realistic, kEntries);
+  Rows("realistic", realistic);
+  std::filesystem::remove_all(realistic);
+  const std::string uniform = MakeTempDir("fsbench");
+  MakeFiles(uniform, kEntries, kFolderEvery);
+  Rows("uniform", uniform);
+  std::filesystem::remove_all(uniform);
   return 0;
 }

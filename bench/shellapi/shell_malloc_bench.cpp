@@ -74,7 +74,7 @@ int main() {
     plainMs.push_back(AllocFreeMs(plainAlloc, plainFree, order));
     shellMs.push_back(AllocFreeMs(shellAlloc, shellFree, order));
   }
-  Report("IMalloc Alloc+Free", kBlocks, Median(shellMs), Median(plainMs), "malloc+free", 2);
+  Report("IMalloc Alloc+Free", kBlocks, shellMs, Median(plainMs), "malloc+free", 2);
   if (ShellMallocLiveBlocks() != 0) {
     std::fprintf(stderr, "%zu blocks left\n", ShellMallocLiveBlocks());
     return 1;

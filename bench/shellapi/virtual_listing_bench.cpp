@@ -131,7 +131,7 @@ int main() {
   }
   const double fs = Median(ms[0]);
   for (std::size_t r = 0; r < std::size(rows); ++r) {
-    Report(rows[r].name, kItems, Median(ms[r]), fs, "fs folder", 1);
+    Report(rows[r].name, kItems, ms[r], fs, "fs folder", 1);
   }
   std::filesystem::remove_all(root);
   return 0;

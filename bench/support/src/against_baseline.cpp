@@ -10,18 +10,18 @@ namespace {
 
 constexpr int kRepetitions = 9;
 
-// Keeps the median of each job and prints nothing else.
-class MedianReporter : public benchmark::BenchmarkReporter {
+// Keeps each repetition's time per iteration and prints nothing else.
+class RunsReporter : public benchmark::BenchmarkReporter {
  public:
   bool ReportContext(const Context&) override { return true; }
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
-      if (run.aggregate_name == "median") {
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime() / 1e6;  // ns to ms
+      if (run.run_type == Run::RT_Iteration) {
+        ms[run.run_name.function_name].push_back(run.GetAdjustedRealTime() / 1e6);  // ns to ms
       }
     }
   }
-  std::map<std::string, double> medians;
+  std::map<std::string, std::vector<double>> ms;
 };
 
 }  // namespace
@@ -30,12 +30,12 @@ void RunAgainstBaseline(const char* job, void (*jobBody)(benchmark::State&), con
                         void (*baselineBody)(benchmark::State&), int n) {
   for (auto* b : {benchmark::RegisterBenchmark(job, jobBody),
                   benchmark::RegisterBenchmark(baseline, baselineBody)}) {
-    b->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->Unit(benchmark::kNanosecond);
+    b->Repetitions(kRepetitions)->Unit(benchmark::kNanosecond);
   }
-  MedianReporter reporter;
+  RunsReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double baselineMs = reporter.medians[baseline];
+  const double baselineMs = Median(reporter.ms[baseline]);
   for (const char* name : {job, baseline}) {
-    Report(name, n, reporter.medians[name], baselineMs, baseline, 2);
+    Report(name, n, reporter.ms[name], baselineMs, baseline, 2);
   }
 }

@@ -16,9 +16,11 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-void Report(const char* job, int n, double ms, double baselineMs, const char* baseline,
-            int decimals) {
-  std::printf("%s N=%d: %.*f ms = %.2fx %s\n", job, n, decimals, ms,
-              baselineMs > 0 ? ms / baselineMs : 0.0, baseline);
+void Report(const char* job, int n, const std::vector<double>& runs, double baselineMs,
+            const char* baseline, int decimals) {
+  const double ms = Median(runs);
+  const auto [least, most] = std::minmax_element(runs.begin(), runs.end());
+  std::printf("%s N=%d: %.*f ms [%.*f..%.*f] = %.2fx %s\n", job, n, decimals, ms, decimals, *least,
+              decimals, *most, baselineMs > 0 ? ms / baselineMs : 0.0, baseline);
   std::fflush(stdout);
 }
