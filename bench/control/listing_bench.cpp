@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,29 @@ double PlainTreeBytesPerNode(const TTreeNode* node) {
   return bytes;
 }
 
+// The peak resident size starts again from the current one, so that each
+// folder's expansion is measured on its own.
+void ResetPeakResident() {
+  std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  if (f == nullptr) return;
+  std::fputs("5", f);
+  std::fclose(f);
+}
+
+// A size line of /proc/self/status in kilobytes; 0 when missing.
+double StatusKb(const char* key) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (f == nullptr) return 0;
+  char line[256];
+  double kb = 0;
+  const std::size_t keyLength = std::strlen(key);
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::strncmp(line, key, keyLength) == 0) kb = std::atof(line + keyLength);
+  }
+  std::fclose(f);
+  return kb;
+}
+
 // Bytes the heap holds, and the process's peak resident size, per node of
 // one expansion, and what of it is beyond the tree view's own nodes.
 void MemoryPerNode(int n, TFolderKind kind) {
@@ -44,13 +69,11 @@ void MemoryPerNode(int n, TFolderKind kind) {
   bench.Forget();
   malloc_trim(0);
   const std::size_t before = HeapInUse();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const long peakBefore = usage.ru_maxrss;
+  ResetPeakResident();
+  const double residentBefore = StatusKb("VmRSS:");
   bench.Expand();
   const double held = static_cast<double>(HeapInUse() - before) / nodes;
-  getrusage(RUSAGE_SELF, &usage);
-  const double peak = static_cast<double>(usage.ru_maxrss - peakBefore) * 1024.0 / nodes;
+  const double peak = (StatusKb("VmHWM:") - residentBefore) * 1024.0 / nodes;
   Check(bench.Count(), nodes, "memory");
   const double own = PlainTreeBytesPerNode(bench.Node());
   std::printf(
