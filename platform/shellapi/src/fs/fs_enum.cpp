@@ -4,10 +4,14 @@
 // first entry before it is read to the end (the first entry read, then the
 // rest in order), so a probe for whether it has entries stays cheap.
 // readdir's d_type is trusted; only links and DT_UNKNOWN entries are stated
-// here. Each entry's stat is deferred to the first question about it.
+// while reading. A big folder's entries are then stated on a few threads
+// before the sort, so that the stat calls overlap; a small folder's stat is
+// deferred to the first question about the entry.
 #include <fcntl.h>
+#include <limits.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +21,7 @@
 #include "fs/fs_errors.h"
 #include "fs/fs_folder_object.h"
 #include "fs/fs_items.h"
+#include "fs/share_out.h"
 #include "items/natural_compare.h"
 
 namespace shellns {
@@ -92,6 +97,8 @@ class FsEnum final : public ComObject<IEnumIDList> {
   // out (about what the folder's first read brings); a folder with more
   // gives its first entry out of order.
   static constexpr std::size_t kFirstLook = 64;
+  // Entries from which stating them on threads pays for starting these.
+  static constexpr std::size_t kStatAheadFrom = 1024;
 
   // The names read before stay: the folder's listing may name them.
   void Restart() {
@@ -165,6 +172,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
   void ReadRest() {
     Read(SIZE_MAX);
     names_->shrink_to_fit();  // the folder keeps them until its next listing
+    StatAhead();
     folder_->ReserveListing(*listing_, pending_.size());
     // Sort by the packed keys as plain integers first. A key that stops
     // short cannot order names sharing that prefix; those end up adjacent and
@@ -186,6 +194,31 @@ class FsEnum final : public ComObject<IEnumIDList> {
       at = last;
     }
     sorted_ = true;
+  }
+
+  // Stats every entry after the first (handed out already) that is not
+  // stated yet. The threads read names_ and write only their own entry's
+  // slots of pending_ and entries_, which stay put meanwhile; all are done
+  // before this returns, so a listing dropped later has none running. An
+  // entry whose stat fails stays unstated: its first question tells.
+  void StatAhead() {
+    const std::size_t count = pending_.size();
+    const unsigned threads = StatThreads();
+    if (count < kStatAheadFrom || threads < 2) return;
+    const std::size_t base = entries_.size();
+    entries_.resize(base + count);
+    const int fd = dir_.fd();
+    ShareOut(count - 1, threads, [&](std::size_t i) {
+      Pending& p = pending_[i + 1];
+      if (p.stated != kNotStated || p.length > NAME_MAX) return;
+      char name[NAME_MAX + 1];
+      std::memcpy(name, names_->data() + p.offset, p.length);
+      name[p.length] = 0;
+      FsEntry& entry = entries_[base + i + 1];
+      if (StatEntry(fd, name, DT_UNKNOWN, &entry) && entry.is_dir == p.is_dir && !entry.is_link) {
+        p.stated = static_cast<std::uint32_t>(base + i + 1);
+      }
+    });
   }
 
   // A strict order that agrees with Before wherever neither key stops short.
@@ -229,6 +262,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
     if (p.stated != kNotStated) {
       record.entry = entries_[p.stated];
       record.stated = true;
+      record.fresh = true;
     }
     *name = NameOf(p);
     *folder = p.is_dir;

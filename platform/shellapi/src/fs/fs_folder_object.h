@@ -49,6 +49,7 @@ class FsFolder final : public NamespaceFolder {
     bool stated = false;
     bool hidden = false;
     signed char has_subfolder = -1;  // not yet known
+    bool fresh = false;  // stated by the listing that handed it out (see TakeFresh)
     std::uint32_t listing = 0;       // the latest listing that saw the entry; 0 for none
   };
   using RecordMap = std::unordered_map<std::string, Record, NameHash, std::equal_to<>>;
@@ -98,6 +99,9 @@ class FsFolder final : public NamespaceFolder {
   // The entry's record with its stat done, checked to exist when validate;
   // nullptr with errno set when the entry is gone or cannot be read.
   Record* Stated(std::string_view name, bool validate);
+  // A stat made by the listing still handing entries out serves as the
+  // validation of the first question about its entry; later ones look again.
+  bool TakeFresh(Record& r);
   void Forget(std::string_view name);
   void Index();
   // Before a new listing: indexes what the latest one found, unless it was

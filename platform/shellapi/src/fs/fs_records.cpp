@@ -106,7 +106,7 @@ void FsFolder::Forget(std::string_view name) {
 FsFolder::Record* FsFolder::Stated(std::string_view name, bool validate) {
   Record* r = Find(name);
   if (r != nullptr && r->stated) {
-    if (!validate || AtEntry(name, [](int fd, const char* z) {
+    if (!validate || TakeFresh(*r) || AtEntry(name, [](int fd, const char* z) {
                        return faccessat(fd, z, F_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW);
                      }) == 0) {
       return r;
@@ -132,6 +132,13 @@ FsFolder::Record* FsFolder::Stated(std::string_view name, bool validate) {
   if (err == ENOENT) Forget(name);
   errno = err;
   return nullptr;
+}
+
+bool FsFolder::TakeFresh(Record& r) {
+  const bool fresh = r.fresh && listing_ && r.listing == listing_->number &&
+                     listing_->dir_fd >= 0 && !listing_->complete;
+  r.fresh = false;
+  return fresh;
 }
 
 bool FsFolder::IsHidden(std::string_view name) {

@@ -1,0 +1,119 @@
+// A big folder's entries are stated on a few threads while it is listed:
+// the attributes are the same as one stat each would give, a listing that
+// is over looks at the disk again for VALIDATE, and a listing dropped in the
+// middle gives back every list.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "fixtures/fs_fixture.h"
+
+namespace fstest {
+namespace {
+
+constexpr SFGAOF kListingMask = 0xF70F0177;  // what the tree asks of every listed item
+constexpr SHCONTF kAll = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
+constexpr int kEntries = 2500;  // well past where the threads start
+
+class FsStatAhead : public FsFolderTest {
+ protected:
+  // Files of several sizes and rights, folders empty and not, links, hidden
+  // names.
+  void SetUp() override {
+    FsFolderTest::SetUp();
+    for (int i = 0; i < kEntries; ++i) {
+      const std::string name = (i % 97 == 0 ? "." : "") + ("entry " + std::to_string(i));
+      if (i % 50 == 0) {
+        MakeDir(name);
+        if (i % 100 == 0) MakeDir(name + "/inner");
+      } else if (i % 301 == 0) {
+        MakeLink(name, i % 2 == 0 ? "entry 1" : "nowhere");
+      } else {
+        MakeFile(name, std::string(static_cast<std::size_t>(i % 13), 'x'));
+        if (i % 7 == 0) chmod(Path(name).c_str(), 0444);
+      }
+    }
+  }
+
+  // Each item's attributes asked right after it is handed out, as the tree
+  // asks while it lists.
+  std::map<std::string, SFGAOF> AskWhileListing(IShellFolder* folder) {
+    std::map<std::string, SFGAOF> got;
+    ComPtr<IEnumIDList> e;
+    EXPECT_EQ(folder->EnumObjects(nullptr, kAll, e.Put()), S_OK);
+    LPITEMIDLIST p = nullptr;
+    ULONG fetched = 0;
+    while (e->Next(1, &p, &fetched) == S_OK) {
+      shellns::OwnedList item(p);
+      LPCITEMIDLIST one = item.get();
+      SFGAOF a = kListingMask;
+      EXPECT_EQ(folder->GetAttributesOf(1, &one, &a), S_OK);
+      got[DisplayName(folder, one, SHGDN_INFOLDER | SHGDN_FORPARSING)] = a;
+    }
+    return got;
+  }
+};
+
+TEST_F(FsStatAhead, AttributesAreThoseOfOneStatEach) {
+  auto listed = Folder();
+  const std::map<std::string, SFGAOF> whileListing = AskWhileListing(listed.Get());
+  ASSERT_EQ(whileListing.size(), static_cast<std::size_t>(kEntries));
+  // A folder object of its own, asked after its listing is over, states
+  // each entry when asked.
+  auto later = Folder();
+  std::map<std::string, SFGAOF> afterwards;
+  for (const shellns::OwnedList& item : List(later.Get(), kAll)) {
+    LPCITEMIDLIST one = item.get();
+    SFGAOF a = kListingMask;
+    ASSERT_EQ(later->GetAttributesOf(1, &one, &a), S_OK);
+    afterwards[DisplayName(later.Get(), one, SHGDN_INFOLDER | SHGDN_FORPARSING)] = a;
+  }
+  EXPECT_EQ(whileListing, afterwards);
+  EXPECT_NE(whileListing.at("entry 100") & SFGAO_HASSUBFOLDER, 0u);
+  EXPECT_EQ(whileListing.at("entry 50") & SFGAO_HASSUBFOLDER, 0u);
+  EXPECT_NE(whileListing.at(".entry 97") & SFGAO_GHOSTED, 0u);
+  EXPECT_NE(whileListing.at("entry 301") & SFGAO_LINK, 0u);
+}
+
+TEST_F(FsStatAhead, ItemThatVanishedAfterTheListingFailsValidation) {
+  auto folder = Folder();
+  std::vector<shellns::OwnedList> items = List(folder.Get(), kAll);
+  ASSERT_EQ(items.size(), static_cast<std::size_t>(kEntries));
+  ASSERT_EQ(unlink(Path("entry 1234").c_str()), 0);
+  int gone = 0;
+  for (const shellns::OwnedList& p : items) {
+    LPCITEMIDLIST one = p.get();
+    SFGAOF a = kListingMask;
+    const HRESULT hr = folder->GetAttributesOf(1, &one, &a);
+    const bool doomed = DisplayName(folder.Get(), one, SHGDN_NORMAL) == "entry 1234";
+    EXPECT_EQ(hr, doomed ? HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) : S_OK);
+    gone += doomed ? 1 : 0;
+  }
+  EXPECT_EQ(gone, 1);
+}
+
+TEST_F(FsStatAhead, ADroppedListingLooksAtTheDiskAgainAndLeaksNothing) {
+  auto folder = Folder();
+  std::vector<shellns::OwnedList> taken;
+  {
+    ComPtr<IEnumIDList> e;
+    ASSERT_EQ(folder->EnumObjects(nullptr, SHCONTF_NONFOLDERS, e.Put()), S_OK);
+    for (int i = 0; i < 3; ++i) {  // the second read states the rest on threads
+      LPITEMIDLIST p = nullptr;
+      ULONG fetched = 0;
+      ASSERT_EQ(e->Next(1, &p, &fetched), S_OK);
+      taken.emplace_back(p);
+    }
+  }  // dropped here, as a collapse drops it
+  const std::string name =
+      DisplayName(folder.Get(), taken[2].get(), SHGDN_INFOLDER | SHGDN_FORPARSING);
+  ASSERT_EQ(unlink(Path(name).c_str()), 0);
+  LPCITEMIDLIST one = taken[2].get();
+  SFGAOF a = kListingMask;
+  EXPECT_EQ(folder->GetAttributesOf(1, &one, &a), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+}
+
+}  // namespace
+}  // namespace fstest
