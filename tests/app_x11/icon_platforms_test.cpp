@@ -25,8 +25,9 @@ TEST_P(IconPlatforms, TheThemeHasTheTreesIcons) {
   if (std::string(s.platform) == "xcb" && !std::getenv("DISPLAY")) {
     GTEST_SKIP() << "no X server (scripts/test runs the tests under xvfb-run)";
   }
+  // The probe's own leaks at exit (Qt's and X's) are not what is checked.
   std::string command = std::string("env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION ") +
-                        "QT_QPA_PLATFORM=" + s.platform;
+                        "ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=" + s.platform;
   if (*s.desktop) command += std::string(" XDG_CURRENT_DESKTOP=") + s.desktop;
   command += std::string(" '") + NESTORA_ICON_PROBE + "' 2>&1";
   FILE* out = popen(command.c_str(), "r");
