@@ -145,12 +145,17 @@ TEST_F(DragTest, TheDragCursorShowsOverATargetThatAcceptsAndNoDropElsewhere) {
   EXPECT_EQ(ui.Cursors().back(), Screen->Cursor()) << "the screen's cursor comes back";
 }
 
-TEST_F(DragTest, ManualModeAndOtherButtonsStartNothing) {
+TEST_F(DragTest, ManualModeDesignModeAndOtherButtonsStartNothing) {
   source->SetDragMode(dmManual);
   Press(10, 10);
   Move(80, 10);
   Release(80, 10);
   source->SetDragMode(dmAutomatic);
+  source->SetDesigning(true);
+  Press(10, 10);
+  Move(80, 10);
+  Release(80, 10);
+  source->SetDesigning(false);
   source->Perform(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
   source->Perform(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(80, 10));
   EXPECT_TRUE(log.empty());
