@@ -1,15 +1,18 @@
 // nestora-tree: builds a TNestora on the headless back end from the
 // command line's properties and prints the tree it holds.
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "control/nestora.h"
 #include "rename_item.h"
 #include "shell_menu.h"
 #include "tree_options.h"
+#include "vcl/forms.h"
 #include "vcl/headless.h"
 #include "vcl/loading.h"
 #include "vcl/properties.h"
@@ -83,6 +86,32 @@ void NoteFallback(const char* what, const std::string& asked, const std::string&
             << "shows '" << Escaped(shown) << "' instead\n";
 }
 
+void PrintTree(TNestora& tree, int depth) {
+  for (int i = 0; i < tree.Items()->TopLevelCount(); ++i) {
+    // --depth 0 asks for the root alone; deeper levels are what was listed.
+    Print(tree.Items()->TopLevelItem(i), 0, depth == 0 ? 0 : -1);
+  }
+  std::cout << "Path: " << Escaped(tree.GetPath()) << '\n';
+}
+
+// Runs the headless loop for seconds with the tree following the disk,
+// one line per refreshed folder.
+void Watch(TNestora& tree, int seconds) {
+  tree.HandleNeeded();
+  tree.OnWatchedChange = [](TShellNode* node, LONG kinds) {
+    const std::string path = node->GetNodePath();
+    std::cout << "changed: " << (path.empty() ? node->Text() : path) << " (kinds 0x" << std::hex
+              << kinds << std::dec << ")" << std::endl;
+  };
+  tree.SetWatchChanges(true);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  tree.SetWatchChanges(false);
+}
+
 int Fail(const std::string& message) {
   std::cerr << "nestora-tree: " << message << '\n' << TreeUsage();
   return 2;
@@ -114,11 +143,11 @@ int Run(const TTreeOptions& options) {
   }
   if (options.Refresh) tree.UpdateTree();
   if (options.HasRename) return RenameItem(tree, ui, options.RenamePath, options.RenameName);
-  for (int i = 0; i < tree.Items()->TopLevelCount(); ++i) {
-    // --depth 0 asks for the root alone; deeper levels are what was listed.
-    Print(tree.Items()->TopLevelItem(i), 0, options.Depth == 0 ? 0 : -1);
+  PrintTree(tree, options.Depth);
+  if (options.WatchSeconds > 0) {
+    Watch(tree, options.WatchSeconds);
+    PrintTree(tree, options.Depth);
   }
-  std::cout << "Path: " << Escaped(tree.GetPath()) << '\n';
   return 0;
 }
 

@@ -58,6 +58,16 @@ std::string SetText(const std::string& list, const std::string& option) {
   return text + "]";
 }
 
+int Seconds(const std::string& text, const std::string& option) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value < 1) {
+    throw EUsageError(option + ": not a number of seconds (1 or more): '" + text + "'");
+  }
+  return value;
+}
+
 int Count(const std::string& text, const std::string& option) {
   int value = 0;
   const char* end = text.data() + text.size();
@@ -108,6 +118,8 @@ TTreeOptions ParseTreeOptions(int argc, const char* const* argv) {
       set(option, "FileSortOrder", args.Value(option));
     } else if (option == "--no-virtual") {
       set(option, "ShowVirtualFolders", "False");
+    } else if (option == "--watch") {
+      o.WatchSeconds = Seconds(args.Value(option), option);
     } else if (option == "--depth") {
       o.Depth = Count(args.Value(option), option);
     } else if (option == "--path") {
@@ -171,6 +183,8 @@ std::string TreeUsage() {
          "  --refresh              list every expanded folder again before printing, as the\n"
          "                         control's refresh does (new items added, gone ones removed)\n"
          "  --rename PATH NEWNAME  rename the item at PATH and print its new path\n"
+         "  --watch SECONDS        follow the disk that long: print the tree, one line per\n"
+         "                         folder a change refreshed, then the tree again\n"
          "  --menu PATH            print the shell's context menu of the item at PATH\n"
          "                         (one item a line with its verb) instead of the tree\n"
          "  --invoke PATH VERB     run the menu's command VERB on the item at PATH; questions\n"

@@ -17,6 +17,8 @@ struct TTreeOptions {
   int Depth = 1;
   // --root-dir's path, as given.
   std::string RootDir;
+  // Follows the disk this long, printing each change, then the tree again.
+  int WatchSeconds = 0;
   bool HasPath = false;
   std::string Path;
   bool Refresh = false;
