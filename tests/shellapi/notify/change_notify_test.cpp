@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -143,6 +144,41 @@ TEST_F(ChangeNotifyTest, EachKindOfChangeIsToldToTheFolderWatched) {
     EXPECT_EQ(posted[0].msg, kMsg) << c.what;
     EXPECT_EQ(posted[0].id, id) << c.what;
     EXPECT_EQ(posted[0].kinds & c.kinds, c.kinds) << c.what;
+  }
+}
+
+TEST_F(ChangeNotifyTest, TheTrashIsToldWhatComesIntoAndLeavesItsFiles) {
+  const std::string dataHome = dir_.path() + "/data";
+  const std::string files = dataHome + "/Trash/files";
+  ASSERT_EQ(std::system(("mkdir -p '" + files + "' '" + dataHome + "/Trash/info'").c_str()), 0);
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string before = saved ? saved : "";
+  setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+
+  LPITEMIDLIST trash = nullptr;
+  ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_BITBUCKET, &trash), S_OK);
+  shellns::OwnedList owned(trash);
+  const SHChangeNotifyEntry entry{trash, FALSE};
+  const ULONG id = SHChangeNotifyRegister(Window(1), SHCNRF_ShellLevel, SHCNE_ALLEVENTS, kMsg, 1,
+                                          &entry);
+  if (id) ids_.push_back(id);
+  ASSERT_NE(id, 0u);
+
+  dir_.MakeFile("letter.txt");
+  const std::string file = dir_.path() + "/letter.txt";
+  ASSERT_EQ(std::rename(file.c_str(), (files + "/letter.txt").c_str()), 0);
+  std::vector<Posted> posted = services_.Wait(1);
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].id, id);
+  ASSERT_EQ(std::rename((files + "/letter.txt").c_str(), file.c_str()), 0);
+  posted = services_.Wait(1);
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].id, id);
+
+  if (saved) {
+    setenv("XDG_DATA_HOME", before.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
   }
 }
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -20,9 +21,11 @@
 #include <thread>
 
 #include "com/unique_fd.h"
+#include "items/item_lists.h"
 #include "shellapi/change_notify.h"
 #include "shellapi/host_paths.h"
 #include "shellapi/shell.h"
+#include "virtual/sources/trash_source.h"
 #include "winapi/window_services.h"
 
 namespace shellns {
@@ -269,6 +272,19 @@ int Notifier::Deliver() {
 
 }  // namespace
 
+std::string WatchedPathOf(LPCITEMIDLIST pidl) {
+  char path[MAX_PATH + 1];
+  if (SHGetPathFromIDListA(pidl, path)) return WindowsPathToHost(path);
+  // The Trash lists what its files folder holds, so that folder tells its
+  // changes: a command that trashes, restores or deletes shows at once.
+  LPITEMIDLIST trash = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_BITBUCKET, &trash))) return {};
+  const OwnedList owned(trash);
+  const std::size_t size = ListBytes(trash);
+  if (ListBytes(pidl) != size || std::memcmp(pidl, trash, size) != 0) return {};
+  return HomeTrashDir() + "/files";
+}
+
 std::size_t ChangeWatchesAlive() { return TheNotifier().Watches(); }
 std::size_t ChangeRegistrationsAlive() { return TheNotifier().Registrations(); }
 void SetWatchAdderForTesting(WatchAdder adder) {
@@ -286,10 +302,8 @@ ULONG SHChangeNotifyRegister(HWND hwnd, int fSources, LONG fEvents, UINT wMsg, i
   if (!services || !hwnd || cEntries != 1 || !pshcne || !pshcne->pidl || pshcne->fRecursive) {
     return 0;
   }
-  char path[MAX_PATH + 1];
-  std::string hostPath;
-  if (SHGetPathFromIDListA(pshcne->pidl, path)) hostPath = WindowsPathToHost(path);
-  return shellns::TheNotifier().Register(hwnd, fEvents, wMsg, services, hostPath);
+  return shellns::TheNotifier().Register(hwnd, fEvents, wMsg, services,
+                                         shellns::WatchedPathOf(pshcne->pidl));
 }
 
 BOOL SHChangeNotifyDeregister(ULONG ulID) {

@@ -4,8 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "shellapi/types.h"
 
 namespace shellns {
+
+// The host folder whose changes are the item's: a file-system folder's own,
+// the Trash's files folder; empty for an item nothing on disk tells about.
+std::string WatchedPathOf(LPCITEMIDLIST pidl);
 
 // The inotify watches held now, and the registrations; both 0 once every
 // registration is gone (the watcher thread has stopped then too).
