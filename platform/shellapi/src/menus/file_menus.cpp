@@ -102,17 +102,27 @@ MenuCommand PropertiesCommand(const std::string& title,
   });
 }
 
-std::vector<MenuCommand> FileCommands(const MenuSubject& s) {
+namespace {
+
+// What files and folders both end with: their location, their removal and
+// their facts.
+void AppendItemCommands(const MenuSubject& s, std::vector<MenuCommand>* commands) {
   const std::string path = s.path;
-  return {OpenCommand(path, false),
-          OpenWithCommand(path),
-          Separator(),
-          CopyLocationCommand(path),
-          Separator(),
-          TrashCommand(path),
-          DeletePermanentlyCommand(path, s.name),
-          Separator(),
-          PropertiesCommand(s.name, [path] { return FileFacts(path); })};
+  commands->push_back(CopyLocationCommand(path));
+  commands->push_back(Separator());
+  commands->push_back(TrashCommand(path));
+  commands->push_back(DeletePermanentlyCommand(path, s.name));
+  commands->push_back(Separator());
+  commands->push_back(PropertiesCommand(s.name, [path] { return FileFacts(path); }));
+}
+
+}  // namespace
+
+std::vector<MenuCommand> FileCommands(const MenuSubject& s) {
+  std::vector<MenuCommand> commands{OpenCommand(s.path, false), OpenWithCommand(s.path),
+                                    Separator()};
+  AppendItemCommands(s, &commands);
+  return commands;
 }
 
 std::vector<MenuCommand> FolderCommands(const MenuSubject& s) {
@@ -130,20 +140,17 @@ std::vector<MenuCommand> FolderCommands(const MenuSubject& s) {
     return MakeNewFolder(path, &made, &inv.failure);
   });
   new_folder.icon = "folder-new";
-  return {OpenCommand(path, true),
-          DisabledUnless(std::move(open_terminal),
-                         terminal ? std::string() : "No terminal emulator is installed."),
-          Separator(),
-          DisabledUnless(std::move(new_folder),
-                         CanChangeEntries(path) ? std::string()
-                                                : "The folder " + path + " cannot be changed."),
-          Separator(),
-          CopyLocationCommand(path),
-          Separator(),
-          TrashCommand(path),
-          DeletePermanentlyCommand(path, s.name),
-          Separator(),
-          PropertiesCommand(s.name, [path] { return FileFacts(path); })};
+  std::vector<MenuCommand> commands;
+  commands.push_back(OpenCommand(path, true));
+  commands.push_back(DisabledUnless(
+      std::move(open_terminal), terminal ? std::string() : "No terminal emulator is installed."));
+  commands.push_back(Separator());
+  commands.push_back(DisabledUnless(
+      std::move(new_folder),
+      CanChangeEntries(path) ? std::string() : "The folder " + path + " cannot be changed."));
+  commands.push_back(Separator());
+  AppendItemCommands(s, &commands);
+  return commands;
 }
 
 std::vector<MenuCommand> CommandsFor(const MenuSubject& s) {
