@@ -16,40 +16,20 @@
 #include "control/nestora.h"
 #include "fixture_drive.h"
 #include "shellapi/shell.h"
+#include "tree_window_fixture.h"
 #include "vcl/forms.h"
 #include "vcl/qt_back_end.h"
 
 namespace {
 
-class ContextMenuWindowTest : public ::testing::Test {
+class ContextMenuWindowTest : public TreeWindowTest {
  protected:
   void SetUp() override {
     fixture_drive::Reset();
     fixture_drive::MakeDir("Projects/alpha");
     fixture_drive::MakeFile("Projects/notes.txt");
-    liveBlocks = ShellMallocLiveBlocks();
-    form = new TForm(nullptr);
-    form->SetBounds(40, 40, 420, 320);
-    tree = new TNestora(form);
-    tree->SetParent(form);
-    tree->SetAlign(alClient);
-    tree->SetSampleItemCaption("Userdefined Item");
-    tree->SetRootUsePidl(false);
-    tree->SetRootDir("C:\\");
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidgetOf(*form)));
-  }
-  void TearDown() override {
-    TComponent::Free(form);
-    EXPECT_EQ(ShellMallocLiveBlocks(), liveBlocks) << "item ID lists were not given back";
-  }
-
-  TTreeNode* Child(const std::string& text) {
-    TTreeNode* root = tree->Items()->GetFirstNode();
-    for (int i = 0; i < root->Count(); ++i) {
-      if (root->Item(i)->Text() == text) return root->Item(i);
-    }
-    return nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        ShowTree(420, 320, [](TNestora& t) { t.SetSampleItemCaption("Userdefined Item"); }));
   }
 
   // Right-clicks the node's label and runs inMenu on the menu once it is
@@ -79,9 +59,6 @@ class ContextMenuWindowTest : public ::testing::Test {
     return nullptr;
   }
 
-  std::size_t liveBlocks = 0;
-  TForm* form = nullptr;
-  TNestora* tree = nullptr;
   QPoint clickAt;
 };
 

@@ -10,30 +10,18 @@
 #include "control/nestora.h"
 #include "fixture_drive.h"
 #include "shellapi/shell.h"
+#include "tree_window_fixture.h"
 #include "vcl/forms.h"
 #include "vcl/qt_back_end.h"
 
 namespace {
 
-class ControlWindowTest : public ::testing::Test {
+class ControlWindowTest : public TreeWindowTest {
  protected:
   void SetUp() override {
     fixture_drive::MakeDir("Projects");
     fixture_drive::MakeDir("Documents");
-    liveBlocks = ShellMallocLiveBlocks();
-    form = new TForm(nullptr);
-    form->SetBounds(40, 40, 360, 280);
-    tree = new TNestora(form);
-    tree->SetParent(form);
-    tree->SetAlign(alClient);
-    tree->SetRootUsePidl(false);
-    tree->SetRootDir("C:\\");
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidgetOf(*form)));
-  }
-  void TearDown() override {
-    TComponent::Free(form);
-    EXPECT_EQ(ShellMallocLiveBlocks(), liveBlocks) << "item ID lists were not given back";
+    ASSERT_NO_FATAL_FAILURE(ShowTree(360, 280));
   }
 
   // The screenshot of the tree's client area.
@@ -54,10 +42,6 @@ class ControlWindowTest : public ::testing::Test {
     }
     return columns;
   }
-
-  std::size_t liveBlocks = 0;
-  TForm* form = nullptr;
-  TNestora* tree = nullptr;
 };
 
 TEST_F(ControlWindowTest, TheWindowShowsTheRootWithItsIconButtonAndText) {
@@ -78,8 +62,8 @@ TEST_F(ControlWindowTest, TheWindowShowsTheRootWithItsIconButtonAndText) {
 
   // The text covers most of its label's width.
   const QRect text(label.Left, label.Top, label.Width(), label.Height());
-  const int advance = QtTreeViewOf(*tree)->fontMetrics().horizontalAdvance(
-      QString::fromStdString(root->Text()));
+  const int advance =
+      QtTreeViewOf(*tree)->fontMetrics().horizontalAdvance(QString::fromStdString(root->Text()));
   EXPECT_GE(InkedColumns(shot, text, rowBackground), advance * 6 / 10);
 
   // The icon fills the space before the label.

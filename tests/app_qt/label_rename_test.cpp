@@ -14,6 +14,7 @@
 #include "control/nestora.h"
 #include "fixture_drive.h"
 #include "shellapi/shell.h"
+#include "tree_window_fixture.h"
 #include "vcl/forms.h"
 #include "vcl/qt_back_end.h"
 
@@ -24,40 +25,24 @@ bool OnDisk(const std::string& rel) {
   return lstat((fixture_drive::Root() + "/" + rel).c_str(), &st) == 0;
 }
 
-class LabelRenameTest : public ::testing::Test {
+class LabelRenameTest : public TreeWindowTest {
  protected:
   void SetUp() override {
     fixture_drive::Reset();
     fixture_drive::MakeDir("Projects");
     fixture_drive::MakeDir("Archive");
     fixture_drive::MakeFile("notes.txt");
-    liveBlocks = ShellMallocLiveBlocks();
-    form = new TForm(nullptr);
-    form->SetBounds(40, 40, 360, 280);
-    tree = new TNestora(form);
-    tree->SetParent(form);
-    tree->SetAlign(alClient);
-    tree->SetRootUsePidl(false);
-    tree->SetRootDir("C:\\");
-    tree->SetOptions({TF_FOLDERS, TF_NONFOLDERS});
-    form->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(QtWidgetOf(*form)));
+    ASSERT_NO_FATAL_FAILURE(ShowTree(360, 280, [](TNestora& t) {
+      t.SetOptions({TF_FOLDERS, TF_NONFOLDERS});
+    }));
     view = QtTreeViewOf(*tree);
     view->setFocus();
   }
   void TearDown() override {
-    TComponent::Free(form);
-    EXPECT_EQ(ShellMallocLiveBlocks(), liveBlocks) << "item ID lists were not given back";
+    TreeWindowTest::TearDown();
     fixture_drive::Reset();
   }
 
-  TTreeNode* Child(const std::string& text) {
-    TTreeNode* root = tree->Items()->GetFirstNode();
-    for (int i = 0; i < root->Count(); ++i) {
-      if (root->Item(i)->Text() == text) return root->Item(i);
-    }
-    return nullptr;
-  }
   // Selects the child by keys from the root: Down until it is reached.
   void SelectByKeys(TTreeNode* node) {
     for (int i = 0; i < 10 && tree->Selected() != node; ++i) QTest::keyClick(view, Qt::Key_Down);
@@ -69,9 +54,6 @@ class LabelRenameTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  std::size_t liveBlocks = 0;
-  TForm* form = nullptr;
-  TNestora* tree = nullptr;
   QTreeView* view = nullptr;
 };
 
