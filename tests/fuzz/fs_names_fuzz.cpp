@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "com/utf_conversions.h"
-#include "fs/fs_names.h"
+#include "com/name_escapes.h"
 #include "items/natural_compare.h"
 
 namespace {

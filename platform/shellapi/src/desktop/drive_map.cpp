@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "com/source_file.h"
-#include "fs/fs_names.h"
+#include "com/name_escapes.h"
 
 namespace shellns {
 namespace {

@@ -9,7 +9,7 @@
 #include "fs/fs_errors.h"
 #include "fs/fs_folder_object.h"
 #include "fs/fs_items.h"
-#include "fs/fs_names.h"
+#include "com/name_escapes.h"
 #include "items/item_lists.h"
 #include "items/shell_text.h"
 

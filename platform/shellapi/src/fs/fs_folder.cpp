@@ -9,7 +9,7 @@
 #include "fs/fs_folder_object.h"
 #include "fs/fs_icons.h"
 #include "fs/fs_items.h"
-#include "fs/fs_names.h"
+#include "com/name_escapes.h"
 #include "menus/menu_subject.h"
 
 namespace shellns {

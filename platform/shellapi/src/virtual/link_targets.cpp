@@ -5,7 +5,7 @@
 #include "desktop/drive_map.h"
 #include "fs/fs_folder.h"
 #include "fs/fs_items.h"
-#include "fs/fs_names.h"
+#include "com/name_escapes.h"
 
 namespace shellns {
 namespace {

@@ -1,7 +1,7 @@
 // Network on the desktop: the network file systems mounted here. A share is
 // never looked into before it is opened: a server that does not answer
 // must not hold up the listing of the folder that shows it.
-#include "fs/fs_names.h"
+#include "com/name_escapes.h"
 #include "items/natural_compare.h"
 #include "virtual/link_targets.h"
 #include "virtual/source_folder.h"

@@ -1,4 +1,4 @@
-#include "fs/fs_names.h"
+#include "com/name_escapes.h"
 
 #include "com/utf_conversions.h"
 
