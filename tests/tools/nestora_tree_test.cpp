@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "control/control_types.h"
+#include "escaped_text.h"
 #include "temp_dir.h"
 
 namespace {
@@ -65,7 +67,7 @@ TEST_F(NestoraTreeTest, PrintsTheRootsListingWithButtonsAndThePath) {
             "Local Disk (C:)\n"
             "  alpha [+]\n"
             "  beta\n"
-            "Path: C:\\\n");
+            "Path: C:\\\\\n");
 }
 
 TEST_F(NestoraTreeTest, OptionsDepthAndMasksShapeTheTree) {
@@ -80,7 +82,7 @@ TEST_F(NestoraTreeTest, OptionsDepthAndMasksShapeTheTree) {
             "    a.txt\n"
             "  beta\n"
             "  top.txt\n"
-            "Path: C:\\\n");
+            "Path: C:\\\\\n");
 }
 
 TEST_F(NestoraTreeTest, ASpecialFolderAsRootWithoutVirtualFolders) {
@@ -118,44 +120,71 @@ TEST_F(NestoraTreeTest, APathIsSelectedByExpandingTheWayDownToIt) {
             "  alpha\n"
             "    inner\n"
             "  beta\n"
-            "Path: C:\\alpha\\inner\n");
+            "Path: C:\\\\alpha\\\\inner\n");
   // The control falls back quietly; the driver says what it asked for.
   EXPECT_EQ(o.Err,
-            "nestora-tree: path 'C:\\alpha\\inner\\gone' does not exist; the tree shows "
-            "'C:\\alpha\\inner' instead\n");
+            "nestora-tree: path 'C:\\\\alpha\\\\inner\\\\gone' does not exist; the tree shows "
+            "'C:\\\\alpha\\\\inner' instead\n");
 }
 
 TEST_F(NestoraTreeTest, ARootThatDoesNotExistIsNamedWithWhatIsShownInstead) {
   Outcome o = Run({"--root-dir", "C:\\nowhere", "--depth", "0"});
   EXPECT_EQ(o.Status, 0);
-  EXPECT_EQ(o.Out, "Local Disk (C:)\nPath: C:\\\n");
+  EXPECT_EQ(o.Out, "Local Disk (C:)\nPath: C:\\\\\n");
   EXPECT_EQ(o.Err,
-            "nestora-tree: root 'C:\\nowhere' does not exist; the tree shows 'C:\\' instead\n");
+            "nestora-tree: root 'C:\\\\nowhere' does not exist; the tree shows 'C:\\\\' instead\n");
   // The same folder written otherwise is no fallback.
   o = Run({"--root-dir", "c:\\alpha\\", "--path", "C:\\alpha\\inner\\", "--depth", "0"});
   EXPECT_EQ(o.Status, 0);
   EXPECT_EQ(o.Err, "");
-  EXPECT_EQ(o.Out, "alpha\nPath: C:\\alpha\\inner\n");
+  EXPECT_EQ(o.Out, "alpha\nPath: C:\\\\alpha\\\\inner\n");
 }
 
 TEST_F(NestoraTreeTest, DepthZeroPrintsTheRootAlone) {
   const Outcome o = Run({"--root-dir", "C:\\", "--depth", "0"});
   EXPECT_EQ(o.Status, 0) << o.Err;
-  EXPECT_EQ(o.Out, "Local Disk (C:)\nPath: C:\\\n");
+  EXPECT_EQ(o.Out, "Local Disk (C:)\nPath: C:\\\\\n");
 }
 
-TEST_F(NestoraTreeTest, ControlCharactersInNamesArePrintedEscaped) {
+TEST_F(NestoraTreeTest, ControlCharactersAndBackslashesArePrintedEscaped) {
   MakeDir("c/two\nlines");
+  MakeDir("c/two\\nlines");  // a backslash and an "n": no newline
   MakeDir("c/tab\tbell\x07\x7F");
   const Outcome o = Run({"--root-dir", "C:\\", "--path", "C:\\two\nlines"});
   EXPECT_EQ(o.Status, 0) << o.Err;
-  EXPECT_EQ(o.Out,
-            "Local Disk (C:)\n"
-            "  alpha [+]\n"
-            "  beta\n"
-            "  tab\\tbell\\x07\\x7F\n"
-            "  two\\nlines\n"
-            "Path: C:\\two\\nlines\n");
+  EXPECT_EQ(o.Out, R"(Local Disk (C:)
+  alpha [+]
+  beta
+  tab\tbell\x07\x7F
+  two\nlines
+  two\\nlines
+Path: C:\\two\nlines
+)");
+}
+
+TEST(EscapedText, EveryBackslashPrintedStartsAnEscape) {
+  const struct {
+    std::string text, printed;
+  } cases[] = {
+      {"", ""},
+      {"plain name.txt", "plain name.txt"},
+      {"a\\nb", R"(a\\nb)"},
+      {"a\nb", R"(a\nb)"},
+      {"C:\\dir\\file", R"(C:\\dir\\file)"},
+      {"\\", R"(\\)"},
+      {"\\\\", R"(\\\\)"},
+      {"\t\r", R"(\t\r)"},
+      {std::string("nul\0end", 7), R"(nul\x00end)"},
+      {"\x01\x1F\x7F", R"(\x01\x1F\x7F)"},
+      {"\\x07", R"(\\x07)"},
+      {"caf\xC3\xA9 \xFF", "caf\xC3\xA9 \xFF"},  // bytes above 0x7F pass as they are
+  };
+  std::set<std::string> printed;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Escaped(c.text), c.printed) << c.text;
+    EXPECT_EQ(Escaped(c.text).find('\n'), std::string::npos);
+    EXPECT_TRUE(printed.insert(Escaped(c.text)).second) << "two texts print as " << c.printed;
+  }
 }
 
 TEST_F(NestoraTreeTest, BadOptionsEndWithTwoAndNameTheOption) {
@@ -187,12 +216,12 @@ TEST_F(NestoraTreeTest, BadOptionsEndWithTwoAndNameTheOption) {
 TEST_F(NestoraTreeTest, RenamePrintsTheNewPathOrEndsWithOneAndTheReason) {
   Outcome o = Run({"--rename", "C:\\alpha\\", "gamma"});
   EXPECT_EQ(o.Status, 0) << o.Err;
-  EXPECT_EQ(o.Out, "Path: C:\\gamma\n");
+  EXPECT_EQ(o.Out, "Path: C:\\\\gamma\n");
   EXPECT_TRUE(Exists("c/gamma/inner"));
   EXPECT_FALSE(Exists("c/alpha"));
   o = Run({"--options", "TF_FOLDERS,TF_NONFOLDERS", "--rename", "C:\\gamma\\a.txt", "b.txt"});
   EXPECT_EQ(o.Status, 0) << o.Err;
-  EXPECT_EQ(o.Out, "Path: C:\\gamma\\b.txt\n");
+  EXPECT_EQ(o.Out, "Path: C:\\\\gamma\\\\b.txt\n");
   EXPECT_TRUE(Exists("c/gamma/b.txt"));
 
   const struct {
@@ -260,7 +289,7 @@ TEST_F(NestoraTreeTest, InvokeRunsOneCommandAndTakesTheSafeAnswerWithoutATermina
   const Outcome made = Run({"--invoke", "C:\\beta", "newfolder"});
   EXPECT_EQ(made.Status, 0) << made.Err;
   EXPECT_EQ(Run({"--root-dir", "C:\\beta", "--depth", "1"}).Out,
-            "beta\n  New Folder\nPath: C:\\beta\n");
+            "beta\n  New Folder\nPath: C:\\\\beta\n");
   // Standard input is no terminal: the question gets its default, No.
   const Outcome kept = Run({"--invoke", "C:\\top.txt", "deletepermanently"});
   EXPECT_EQ(kept.Status, 1);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "control/nestora.h"
+#include "escaped_text.h"
 #include "rename_item.h"
 #include "shell_menu.h"
 #include "tree_options.h"
@@ -29,35 +30,6 @@ void ExpandDown(TTreeNode* node, int levels) {
     if (HasButton(child)) child->Expand(false);
     ExpandDown(child, levels - 1);
   }
-}
-
-// A name as one line: control characters escaped, C style.
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (byte < 0x20 || byte == 0x7F) {
-          static const char digits[] = "0123456789ABCDEF";
-          out += "\\x";
-          out += digits[byte >> 4];
-          out += digits[byte & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out;
 }
 
 // The node and what is listed below it; with levels 0 the node alone.
@@ -100,7 +72,7 @@ void Watch(TNestora& tree, int seconds) {
   tree.HandleNeeded();
   tree.OnWatchedChange = [](TShellNode* node, LONG kinds) {
     const std::string path = node->GetNodePath();
-    std::cout << "changed: " << (path.empty() ? node->Text() : path) << " (kinds 0x" << std::hex
+    std::cout << "changed: " << Escaped(path.empty() ? node->Text() : path) << " (kinds 0x" << std::hex
               << kinds << std::dec << ")" << std::endl;
   };
   tree.SetWatchChanges(true);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "control/nestora.h"
+#include "escaped_text.h"
 #include "vcl/headless.h"
 
 namespace {
@@ -49,6 +50,6 @@ int RenameItem(TNestora& tree, THeadless& ui, const std::string& path, const std
     return 1;
   }
   tree.SetSelected(node);
-  std::cout << "Path: " << tree.GetPath() << '\n';
+  std::cout << "Path: " << Escaped(tree.GetPath()) << '\n';
   return 0;
 }
