@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +32,13 @@ class WatchChangesTest : public DriveTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
+  }
+  // Runs the messages of the next half second.
+  void Settle() {
+    for (int i = 0; i < 50; ++i) {
+      Application->ProcessMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
 };
 
@@ -106,6 +115,119 @@ TEST_F(WatchChangesTest, NoRefreshWhileALabelIsEditedUnderTheFolder) {
   // Focus comes back to the tree as the editor closes.
   tree->Perform(WM_SETFOCUS, 0, 0);
   ASSERT_TRUE(Until([&] { return HasChild(work, "b"); }));
+}
+
+// How a folder comes to stand under another name in the same burst.
+struct RenameCase {
+  const char* name;
+  void (*move)(const std::string& from, const std::string& to, const std::string& aside);
+  friend void PrintTo(const RenameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const RenameCase kRenameCases[] = {
+    {"renamed in place",
+     [](const std::string& from, const std::string& to, const std::string&) {
+       ASSERT_EQ(std::rename(from.c_str(), to.c_str()), 0);
+     }},
+    {"moved out and back under another name",
+     [](const std::string& from, const std::string& to, const std::string& aside) {
+       ASSERT_EQ(std::rename(from.c_str(), aside.c_str()), 0);
+       ASSERT_EQ(std::rename(aside.c_str(), to.c_str()), 0);
+     }},
+};
+
+class RenamedFolderTest : public WatchChangesTest,
+                          public ::testing::WithParamInterface<RenameCase> {};
+
+TEST_P(RenamedFolderTest, KeepsItsNodeExpansionSelectionAndWatches) {
+  MakeDir("work/sub/deep/deeper");
+  MakeFile("work/sub/deep/pick.txt");
+  MakeDir("aside");
+  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
+  tree->SetWatchChanges(true);
+  TShellNode* work = Child(Root(tree), "work");
+  work->Expand(false);
+  TShellNode* sub = Child(work, "sub");
+  sub->Expand(false);
+  TShellNode* deep = Child(sub, "deep");
+  deep->Expand(false);
+  TShellNode* pick = Child(deep, "pick.txt");
+  tree->SetSelected(pick);
+  const std::size_t registrations = ChangeNotifyRegistrationsAlive();
+
+  GetParam().move(Host("work/sub"), Host("work/moved"), Host("aside/sub"));
+  ASSERT_TRUE(Until([&] { return HasChild(work, "moved") && !HasChild(work, "sub"); }));
+  Settle();  // the renamed folder's own message comes too
+
+  EXPECT_EQ(Child(work, "moved"), sub);
+  EXPECT_TRUE(sub->Expanded());
+  EXPECT_EQ(Child(sub, "deep"), deep);
+  EXPECT_TRUE(deep->Expanded());
+  EXPECT_EQ(Child(deep, "pick.txt"), pick);
+  EXPECT_EQ(tree->Selected(), pick);
+  EXPECT_EQ(pick->GetNodePath(), "C:\\work\\moved\\deep\\pick.txt");
+  EXPECT_TRUE(deep->NodeInfo.ShellFolder) << "the subtree's folders are bound again";
+  EXPECT_EQ(ChangeNotifyRegistrationsAlive(), registrations);
+
+  // The subtree is followed under its new paths.
+  MakeFile("work/moved/deep/later.txt");
+  MakeDir("work/moved/made");
+  ASSERT_TRUE(Until([&] { return HasChild(deep, "later.txt") && HasChild(sub, "made"); }));
+  EXPECT_EQ(Texts(sub), (std::vector<std::string>{"deep", "made"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, RenamedFolderTest, ::testing::ValuesIn(kRenameCases),
+                         [](const auto& param) {
+                           std::string name = param.param.name;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+TEST_F(WatchChangesTest, AFolderMadeUnderAnExpandedFoldersOldNameIsFollowedAnew) {
+  MakeDir("work/sub/old");
+  TNestora* tree = DriveControl("[TF_FOLDERS]");
+  tree->SetWatchChanges(true);
+  TShellNode* work = Child(Root(tree), "work");
+  work->Expand(false);
+  TShellNode* sub = Child(work, "sub");
+  sub->Expand(false);
+  ASSERT_EQ(std::rename(Host("work/sub").c_str(), Host("work/sub.old").c_str()), 0);
+  MakeDir("work/sub");
+  ASSERT_TRUE(Until([&] { return HasChild(work, "sub.old") && !HasChild(sub, "old"); }));
+  MakeDir("work/sub/new");
+  ASSERT_TRUE(Until([&] { return HasChild(Child(work, "sub"), "new"); }));
+}
+
+// A host handler that runs during the listing makes files in the folder
+// being listed: what the listing missed comes with the change messages.
+TEST_F(WatchChangesTest, ChangesWhileTheFolderIsListedShowAfterwards) {
+  for (const char* folder : {"first-expansion", "refresh"}) {
+    for (int i = 0; i < 20; ++i) MakeFile(std::string(folder) + "/f" + std::to_string(i));
+  }
+  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
+  tree->SetWatchChanges(true);
+  Child(Root(tree), "refresh")->Expand(false);
+  for (const char* folder : {"first-expansion", "refresh"}) {
+    SCOPED_TRACE(folder);
+    const std::string name = folder;
+    TShellNode* node = Child(Root(tree), name);
+    int made = 0;
+    tree->OnFileAdd = [&](const std::string&, LONG, bool&) {
+      if (made < 5) MakeFile(name + "/during" + std::to_string(made));
+      if (made == 5) MakeDir(name + "/dir-during");
+      ++made;
+    };
+    if (node->Expanded()) {
+      tree->UpdateTree();
+    } else {
+      node->Expand(false);
+    }
+    tree->OnFileAdd = nullptr;
+    ASSERT_GE(made, 6);
+    ASSERT_TRUE(Until([&] { return node->Count() == 26; })) << node->Count();
+    EXPECT_TRUE(HasChild(node, "during4"));
+    EXPECT_TRUE(HasChild(node, "dir-during"));
+  }
 }
 
 }  // namespace

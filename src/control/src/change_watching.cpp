@@ -1,6 +1,13 @@
 // Following the disk: expanded folder nodes registered with the shell's
 // change notification, and a change refreshing just that folder.
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "control/nestora.h"
+#include "folder_identity.h"
+#include "folder_listing.h"
+#include "shell/item_id_list.h"
 #include "shellapi/change_notify.h"
 #include "vcl/messages.h"
 
@@ -18,6 +25,13 @@ TShellNode* WatchedNode(TTreeNodes& items, ULONG id) {
 bool EditingChildOf(const TNestora& tree, const TTreeNode* node) {
   const TTreeNode* editing = tree.EditingNode();
   return editing && editing->Parent() == node;
+}
+
+// The node's path no longer names the folder its registration follows: the
+// folder was moved or deleted, and the registration has ended.
+bool FollowedFolderLeft(const TShellNode* node) {
+  const TFolderIdentity& followed = node->NodeInfo.WatchedFolder;
+  return followed.Known() && !(IdentityOnDisk(node) == followed);
 }
 
 }  // namespace
@@ -40,16 +54,78 @@ void TNestora::WatchNode(TShellNode* node) {
   node->NodeInfo.WatchId =
       SHChangeNotifyRegister(Handle(), SHCNRF_InterruptLevel | SHCNRF_ShellLevel,
                              SHCNE_ALLEVENTS, WatchMessage, 1, &entry);
+  if (node->NodeInfo.WatchId) node->NodeInfo.WatchedFolder = IdentityOnDisk(node);
 }
 
 void TNestora::UnwatchNode(TShellNode* node, bool subtree) {
   if (node->NodeInfo.WatchId) SHChangeNotifyDeregister(node->NodeInfo.WatchId);
   node->NodeInfo.WatchId = 0;
   node->NodeInfo.WatchDeferred = false;
+  node->NodeInfo.WatchedFolder = {};
   if (!subtree) return;
   for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
     UnwatchNode(AsShellNode(child), true);
   }
+}
+
+void TNestora::RewatchSubtree(TShellNode* node) {
+  UnwatchNode(node, true);
+  for (TTreeNode* n = node; n && (n == node || n->HasAsParent(node)); n = n->GetNext()) {
+    if (n->Expanded()) WatchNode(AsShellNode(n));
+  }
+}
+
+void TNestora::KeepRenamedFolders(TShellNode* node, TFolderListing& listing) {
+  // Host handlers run while a node goes: the candidates are watched.
+  std::vector<std::unique_ptr<TNodeWatch>> gone;
+  for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
+    const TNodeInfo& info = AsShellNode(child)->NodeInfo;
+    if (!info.Found && info.WatchedFolder.Known()) {
+      gone.push_back(std::make_unique<TNodeWatch>(*Items(), child));
+    }
+  }
+  if (gone.empty() || listing.AddedFolders().empty()) return;
+  // Only the few followed folders that went are looked for: each new
+  // folder's identity is read once.
+  std::vector<std::pair<TFolderIdentity, TTreeNode*>> added;
+  for (TTreeNode* child : listing.AddedFolders()) {
+    added.emplace_back(IdentityOnDisk(AsShellNode(child)), child);
+  }
+  for (const auto& watch : gone) {
+    if (!*watch) continue;
+    TShellNode* old = AsShellNode(watch->Get());
+    for (auto& [identity, child] : added) {
+      if (child == nullptr || !(identity == old->NodeInfo.WatchedFolder)) continue;
+      if (listing.AddedFolders().count(child) == 0) continue;  // deleted meanwhile
+      TakeOverRenamed(old, AsShellNode(std::exchange(child, nullptr)), listing);
+      if (!listing.Alive()) return;
+      break;
+    }
+  }
+}
+
+void TNestora::TakeOverRenamed(TShellNode* old, TShellNode* fresh, TFolderListing& listing) {
+  TNodeWatch self(*Items(), old);
+  LPITEMIDLIST item = std::exchange(fresh->NodeInfo.RelativePidl, nullptr);
+  const std::string name = fresh->Text();
+  const ULONG attributes = fresh->NodeInfo.Attributes;
+  const bool expandable = fresh->HasChildren() || old->Count() > 0;
+  // Host handlers run as the new node goes and may delete old too.
+  fresh->Delete();
+  if (!self || !listing.Alive() || old->Parent() != listing.Node()) {
+    FreePidl(item);
+    return;
+  }
+  TShellNode* parent = AsShellNode(old->Parent());
+  old->NodeInfo.Found = true;
+  old->NodeInfo.Attributes = attributes;
+  // The registrations of the subtree name the old paths.
+  UnwatchNode(old, true);
+  FillNodeInfo(old, parent->NodeInfo.ShellFolder.Get(), item, true);
+  old->SetText(name);
+  old->SetHasChildren(expandable);
+  SetNodeImages(old);
+  RewatchSubtree(old);
 }
 
 void TNestora::Expand(TTreeNode* node) {
@@ -76,14 +152,30 @@ void TNestora::WatchedChange(ULONG id, LONG kinds) {
   if (!FWatchChanges || id == 0) return;
   TShellNode* node = WatchedNode(*Items(), id);
   if (!node) return;  // let go since the message was posted
-  if (EditingChildOf(*this, node)) {
-    node->NodeInfo.WatchDeferred = true;
+  // The node's own folder moved or went: the parent's listing tells a
+  // rename (the node keeps its subtree) from a deletion; listing the node
+  // would only empty it.
+  TShellNode* target = node;
+  if ((kinds & (SHCNE_RENAMEFOLDER | SHCNE_RMDIR)) && node->Parent() &&
+      FollowedFolderLeft(node)) {
+    target = AsShellNode(node->Parent());
+  }
+  if (EditingChildOf(*this, target)) {
+    target->NodeInfo.WatchDeferred = true;
     FWatchDeferred = true;
     return;
   }
-  TNodeWatch self(*Items(), node);
-  UpdateSubNodes(node, false);
-  if (self) OnWatchedChange(node, kinds);
+  TNodeWatch self(*Items(), target);
+  TNodeWatch first(*Items(), node);
+  UpdateSubNodes(target, false);
+  // Another folder now stands under the node's name: it is followed anew.
+  if (first && target != node && AsShellNode(first.Get())->NodeInfo.WatchId == id) {
+    TShellNode* again = AsShellNode(first.Get());
+    UnwatchNode(again, false);
+    WatchNode(again);
+    UpdateSubNodes(again, false);
+  }
+  if (self) OnWatchedChange(AsShellNode(self.Get()), kinds);
 }
 
 void TNestora::RunDeferredRefreshes() {

@@ -42,8 +42,14 @@ bool TNestora::CanExpand(TTreeNode* node) {
   if (!allow || !self) return false;
   auto* shellNode = AsShellNode(node);
   if (FUpdAuto || !shellNode->NodeInfo.Enumerated) {
+    // Registered before the listing, so that a change while it runs is
+    // told afterwards.
+    const bool watched = shellNode->NodeInfo.WatchId != 0;
+    WatchNode(shellNode);
     UpdateSubNodes(node, FUpdAutoRec);
     if (!self) return false;
+    // Nothing found: the node does not expand and is not followed.
+    if (!watched && !node->Expanded() && node->Count() == 0) UnwatchNode(shellNode, false);
     shellNode->NodeInfo.Enumerated = true;
   }
   return true;
@@ -125,6 +131,8 @@ void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,
     }
   }
   node->SetHasChildren(count > 0);
+  KeepRenamedFolders(node, listing);
+  if (!listing.Alive()) return;
   // Gone items first: the shell cannot compare an item that no longer
   // exists, and such answers would scramble the order of the others.
   DeleteUnfoundChildren(node);
@@ -174,6 +182,7 @@ void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderLi
     child = AsShellNode(items.AddChild(node, name));
     FillNodeInfo(child, folder.Get(), item.release(), false);
     child->NodeInfo.Enumerated = false;
+    if (HasAll(attrs, SFGAO_FOLDER)) listing.NoteAddedFolder(child);
   } else {
     child = AsShellNode(existing.Get());
     child->SetText(name);

@@ -37,5 +37,8 @@ bool TFolderListing::Alive() const { return FNode && !FNode.Get()->Deleting() &&
 
 void TFolderListing::NodesRemoving(TTreeNode* parent, int first, int last) {
   if (!parent || parent != FNode.Get()) return;
-  for (int i = first; i <= last; ++i) FChildren.Forget(parent->Item(i));
+  for (int i = first; i <= last; ++i) {
+    FChildren.Forget(parent->Item(i));
+    if (!FAddedFolders.empty()) FAddedFolders.erase(parent->Item(i));
+  }
 }

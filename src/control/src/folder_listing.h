@@ -5,6 +5,8 @@
 // tree and tells, through Alive, when it has to stop.
 #pragma once
 
+#include <unordered_set>
+
 #include "child_lookup.h"
 #include "vcl/tree_observer.h"
 #include "vcl/tree_view.h"
@@ -20,7 +22,12 @@ class TFolderListing : private TTreeNodesObserver {
 
   // The node is still in the tree and no later listing of it has begun.
   bool Alive() const;
+  TTreeNode* Node() const { return FNode.Get(); }
   TChildIndex& Children() { return FChildren; }
+  // The folder nodes this listing added that are still there: a renamed
+  // folder is among them under its new name.
+  void NoteAddedFolder(TTreeNode* child) { FAddedFolders.insert(child); }
+  const std::unordered_set<TTreeNode*>& AddedFolders() const { return FAddedFolders; }
 
  private:
   void NodesRemoving(TTreeNode* parent, int first, int last) override;
@@ -28,5 +35,6 @@ class TFolderListing : private TTreeNodesObserver {
   TTreeNodes& FItems;
   TNodeWatch FNode;
   TChildIndex FChildren;
+  std::unordered_set<TTreeNode*> FAddedFolders;
   bool FSuperseded = false;
 };

@@ -220,6 +220,14 @@ class TNestora : public TCustomTreeView {
   void WatchNode(TShellNode* node);
   void UnwatchNode(TShellNode* node, bool subtree);
   void WatchedChange(ULONG id, LONG kinds);
+  // After a listing of node: a child folder gone whose followed folder the
+  // listing added under another name keeps its node, with the new item's
+  // lists for it and its subtree, so its expansion and selection stay.
+  void KeepRenamedFolders(TShellNode* node, TFolderListing& listing);
+  // Moves old onto the listed item of fresh, which goes.
+  void TakeOverRenamed(TShellNode* old, TShellNode* fresh, TFolderListing& listing);
+  // Registers again every expanded node of node's subtree.
+  void RewatchSubtree(TShellNode* node);
   void RunDeferredRefreshes();
 
   void InitSystemImageList();

@@ -3,12 +3,21 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <string>
 
 #include "shellapi/interfaces.h"
 #include "vcl/set.h"
 #include "vcl/tree_view.h"
 #include "winapi/com_ptr.h"
+
+// A folder on disk by device and inode, which a rename keeps.
+struct TFolderIdentity {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;  // 0: unknown
+  bool Known() const { return Inode != 0; }
+  bool operator==(const TFolderIdentity&) const = default;
+};
 
 struct TNodeInfo {
   // Relative to the parent's folder; for the root, from the desktop.
@@ -27,6 +36,9 @@ struct TNodeInfo {
   ULONG WatchId = 0;
   // A change came while a label editor was open on a child.
   bool WatchDeferred = false;
+  // The folder the registration follows, found when it was made: a rename
+  // of it is told apart from a deletion by this.
+  TFolderIdentity WatchedFolder;
 };
 
 // The attributes as a set, for hosts. A member is present when all bits of
