@@ -35,18 +35,40 @@ class NestoraTreeTest : public ::testing::Test {
   }
 
   Outcome Run(const std::vector<std::string>& args) const {
-    std::string command = "env NESTORA_DRIVES='C:=" + tmp_.Path("c") + "' HOME='" +
-                          tmp_.Path("home") + "' XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_DATA_DIRS='" +
-                          tmp_.Path("share") + "' " + NESTORA_TREE;
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " >'" + tmp_.Path("out") + "' 2>'" + tmp_.Path("err") + "' </dev/null";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("out"), Read("err")};
+    return Finished(std::system(Command(args).c_str()));
+  }
+  // Runs the program in a process of its own; once it has printed its first
+  // tree, during runs here while the program goes on.
+  template <typename During>
+  Outcome RunWhile(const std::vector<std::string>& args, During during) const {
+    const std::string command = Command(args);
+    const pid_t child = fork();
+    if (child == 0) {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 1000 && Read("out").find("Path: ") == std::string::npos; ++i) {
+      usleep(10000);
+    }
+    during();
+    int status = 0;
+    waitpid(child, &status, 0);
+    return Finished(status);
   }
   void MakeDir(const std::string& rel) { tmp_.MakeDir(rel); }
   bool Exists(const std::string& rel) const { return access(tmp_.Path(rel).c_str(), F_OK) == 0; }
 
  private:
+  std::string Command(const std::vector<std::string>& args) const {
+    std::string command = "env NESTORA_DRIVES='C:=" + tmp_.Path("c") + "' HOME='" +
+                          tmp_.Path("home") + "' XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_DATA_DIRS='" +
+                          tmp_.Path("share") + "' " + NESTORA_TREE;
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    return command + " >'" + tmp_.Path("out") + "' 2>'" + tmp_.Path("err") + "' </dev/null";
+  }
+  Outcome Finished(int status) const {
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read("out"), Read("err")};
+  }
   std::string Read(const std::string& name) const {
     std::ifstream in(tmp_.Path(name));
     std::stringstream text;
@@ -283,6 +305,22 @@ TEST_F(NestoraTreeTest, MenuPrintsTheItemsCommandsWithTheirVerbs) {
   const Outcome none = Run({"--menu", "C:\\nothing"});
   EXPECT_EQ(none.Status, 1);
   EXPECT_EQ(none.Err, "nestora-tree: no item at C:\\nothing\n");
+}
+
+TEST_F(NestoraTreeTest, WatchPrintsTheTreeEachChangeAndTheTreeAgain) {
+  const Outcome o = RunWhile({"--root-dir", "C:\\", "--watch", "2"}, [&] { MakeDir("c/gamma"); });
+  EXPECT_EQ(o.Status, 0) << o.Err;
+  EXPECT_EQ(o.Out,
+            "Local Disk (C:)\n"
+            "  alpha [+]\n"
+            "  beta\n"
+            "Path: C:\\\\\n"
+            "changed: C:\\\\ (kinds 0x8)\n"
+            "Local Disk (C:)\n"
+            "  alpha [+]\n"
+            "  beta\n"
+            "  gamma\n"
+            "Path: C:\\\\\n");
 }
 
 TEST_F(NestoraTreeTest, InvokeRunsOneCommandAndTakesTheSafeAnswerWithoutATerminal) {

@@ -66,9 +66,8 @@ void PrintTree(TNestora& tree, int depth) {
   std::cout << "Path: " << Escaped(tree.GetPath()) << '\n';
 }
 
-// Runs the headless loop for seconds with the tree following the disk,
-// one line per refreshed folder.
-void Watch(TNestora& tree, int seconds) {
+// Turned on before the first print, so that every change after it is seen.
+void StartWatching(TNestora& tree) {
   tree.HandleNeeded();
   tree.OnWatchedChange = [](TShellNode* node, LONG kinds) {
     const std::string path = node->GetNodePath();
@@ -76,6 +75,10 @@ void Watch(TNestora& tree, int seconds) {
               << kinds << std::dec << ")" << std::endl;
   };
   tree.SetWatchChanges(true);
+}
+
+// Runs the headless loop for seconds, one line per refreshed folder.
+void Watch(TNestora& tree, int seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (std::chrono::steady_clock::now() < end) {
     Application->ProcessMessages();
@@ -115,8 +118,11 @@ int Run(const TTreeOptions& options) {
   }
   if (options.Refresh) tree.UpdateTree();
   if (options.HasRename) return RenameItem(tree, ui, options.RenamePath, options.RenameName);
+  if (options.WatchSeconds > 0) StartWatching(tree);
   PrintTree(tree, options.Depth);
   if (options.WatchSeconds > 0) {
+    // Whoever reads the output sees the first tree while the watch runs.
+    std::cout.flush();
     Watch(tree, options.WatchSeconds);
     PrintTree(tree, options.Depth);
   }
