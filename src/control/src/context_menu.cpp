@@ -108,5 +108,14 @@ void TNestora::PopupSystemContextMenu(TShellNode* Node, TPoint P) {
   info.nShow = SW_SHOW;
   info.dwHotKey = 0;
   info.hIcon = nullptr;
+  char verb[128] = "";
+  if (contextMenu->GetCommandString(static_cast<UINT>(command) - kFirstShellCommand, GCS_VERBA,
+                                    nullptr, verb, sizeof verb) != S_OK) {
+    verb[0] = '\0';
+  }
+  TNodeWatch node(*Items(), Node);
+  TNodeWatch parent(*Items(), Node->Parent());
   contextMenu->InvokeCommand(&info);
+  // Also after a failure: a command may have done part of its work.
+  if (verb[0] != '\0') RefreshAfterCommand(node, parent, verb);
 }

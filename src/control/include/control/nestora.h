@@ -229,6 +229,13 @@ class TNestora : public TCustomTreeView {
   // Registers again every expanded node of node's subtree.
   void RewatchSubtree(TShellNode* node);
   void RunDeferredRefreshes();
+  // After a shell command on node (its parent given apart: the command may
+  // have removed node): the folders it may have changed are listed again,
+  // unless the disk's changes reach them.
+  void RefreshAfterCommand(const TNodeWatch& node, const TNodeWatch& parent,
+                           const std::string& verb);
+  // The node's folder is refreshed by change notification.
+  bool FollowsDisk(const TShellNode* node) const;
 
   void InitSystemImageList();
   // Installs the system image list, or none, as ShowIcons says.
