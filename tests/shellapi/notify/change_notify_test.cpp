@@ -5,20 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "com/utf_conversions.h"
 #include "items/item_lists.h"
 #include "notify/change_notifier.h"
+#include "notify/recording_services.h"
 #include "shellapi/host_paths.h"
 #include "shellapi/shell.h"
 #include "temp_dir.h"
@@ -28,46 +25,6 @@
 namespace {
 
 constexpr UINT kMsg = 0x8001;
-
-struct Posted {
-  HWND hwnd;
-  UINT msg;
-  WPARAM id;
-  LPARAM kinds;
-};
-
-// Records what the watcher posts, from its thread.
-class RecordingServices final : public WindowServices {
- public:
-  int TrackPopupMenu(HMENU, UINT, int, int, HWND) override { return 0; }
-  int MessageBox(HWND, const std::string&, const std::string&, UINT) override { return IDCANCEL; }
-  void ShowProperties(HWND, const std::string&, const std::vector<ItemFact>&) override {}
-  bool SetClipboardText(const std::string&) override { return false; }
-  bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override {
-    std::lock_guard<std::mutex> hold(lock_);
-    posted_.push_back({hwnd, msg, wParam, lParam});
-    changed_.notify_all();
-    return true;
-  }
-
-  // Waits until count messages came (or a few seconds passed), then a
-  // little longer so that a message too many would show.
-  std::vector<Posted> Wait(std::size_t count) {
-    std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait_for(hold, std::chrono::seconds(5), [&] { return posted_.size() >= count; });
-    hold.unlock();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    hold.lock();
-    return std::exchange(posted_, {});
-  }
-
- private:
-  std::mutex lock_;
-  std::condition_variable changed_;
-  std::vector<Posted> posted_;
-};
-
-HWND Window(int n) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1000 + n)); }
 
 class ChangeNotifyTest : public ::testing::Test {
  protected:
@@ -250,7 +207,6 @@ TEST_F(ChangeNotifyTest, AWatchedFolderThatGoesEndsItsRegistration) {
 TEST_F(ChangeNotifyTest, RefusesWhatItCannotFollow) {
   dir_.MakeFile("plain");
   EXPECT_EQ(Watch(dir_.Path("plain")), 0u);
-  EXPECT_EQ(Watch(dir_.path(), 1, TRUE), 0u);
   SetWindowServices(nullptr);
   EXPECT_EQ(Watch(dir_.path()), 0u);
   EXPECT_FALSE(SHChangeNotifyDeregister(12345));

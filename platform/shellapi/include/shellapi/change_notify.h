@@ -5,12 +5,23 @@
 // The message a registration names arrives with wParam the registration's
 // identifier and lParam the SHCNE_ kinds seen since the last one. Changes
 // are gathered per registration: a burst of changes in one folder arrives
-// as one message shortly after it ends. A watched folder that is deleted
-// or moved away is told once (SHCNE_RMDIR, SHCNE_RENAMEFOLDER) and its
-// registration then stays silent until it is deregistered. File-system
-// folders are followed; other items register but are told nothing yet.
-// When the system's limit of watches is reached, the shell says so once on
-// standard error and refuses the registrations it cannot follow.
+// as one message shortly after it ends. What tells an item's changes:
+// - a file-system folder: its entries (with fRecursive, those of every
+//   folder below it too, folders made later included, as far as the
+//   system's limit of watches allows);
+// - Computer, a drive and Network: the mount table, told as SHCNE_DRIVEADD
+//   and SHCNE_DRIVEREMOVED, or SHCNE_UPDATEDIR when only what is mounted
+//   at the same places changed (a drive is its root folder too);
+// - Recent and Favorites: the file they are read from, told as
+//   SHCNE_UPDATEDIR when it is written or replaced (or its folder comes);
+// - the Trash: its files folder.
+// Other items register but are told nothing. A watched folder that is
+// deleted or moved away is told once (SHCNE_RMDIR, SHCNE_RENAMEFOLDER) and
+// its registration then stays silent until it is deregistered. A folder
+// whose host path is PATH_MAX bytes or longer cannot be watched: its
+// registration is refused. When the system's limit of watches is reached,
+// the shell says so once on standard error and refuses the registrations
+// it cannot follow.
 // Register and deregister on the host's thread.
 #pragma once
 
@@ -44,8 +55,7 @@ struct SHChangeNotifyEntry {
 };
 
 // One entry is followed. 0 when nothing can be followed: no window
-// services, no window, a subtree asked for (not followed yet), a folder
-// that cannot be opened, or no watch left.
+// services, no window, a folder that cannot be watched, or no watch left.
 ULONG SHChangeNotifyRegister(HWND hwnd, int fSources, LONG fEvents, UINT wMsg, int cEntries,
                              const SHChangeNotifyEntry* pshcne);
 // FALSE for an identifier that is not registered.

@@ -1,6 +1,7 @@
 #include "desktop/drive_map.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,7 +48,7 @@ DriveMap LoadDriveMap() {
     if (auto map = ParseDriveSetting(setting, &error)) return *map;
     std::fprintf(stderr, "%s ignored: %s\n", kSettingName, error.c_str());
   }
-  return DefaultDriveMap(ParseMountInfo(ReadSourceFile("/proc/self/mountinfo").value_or("")));
+  return DefaultDriveMap(ParseMountInfo(ReadSourceFile(MountInfoPath()).value_or("")));
 }
 
 // Shared, so that a caller's map outlives a reload.
@@ -56,6 +57,9 @@ std::shared_ptr<const DriveMap> current_map;
 // per listed item, reads one word.
 constexpr std::uint32_t kLoaded = 1u << 31;
 std::uint32_t current_letters = 0;
+// Set from the change watcher's thread; the map is read again on the
+// host's thread at its next use.
+std::atomic<bool> mounts_changed{false};
 
 void SetMap(DriveMap map) {
   current_map = std::make_shared<const DriveMap>(std::move(map));
@@ -125,14 +129,19 @@ DriveMap DefaultDriveMap(const std::vector<MountEntry>& mounts) {
 }
 
 std::shared_ptr<const DriveMap> Drives() {
-  if (!current_map) SetMap(LoadDriveMap());
+  const bool changed =
+      mounts_changed.load(std::memory_order_relaxed) && mounts_changed.exchange(false);
+  if (!current_map || changed) SetMap(LoadDriveMap());
   return current_map;
 }
 
 void ReloadDriveMap() { SetMap(LoadDriveMap()); }
 
+void MountsChanged() { mounts_changed.store(true); }
+
 bool HasDrive(char letter) {
-  if (current_letters == 0) Drives();  // read on first use
+  // Read on first use, and again after the mounts changed.
+  if (current_letters == 0 || mounts_changed.load(std::memory_order_relaxed)) Drives();
   const std::uint32_t letters = current_letters;
   const char upper = UpperLetter(letter);
   return upper != '\0' && (letters & (1u << (upper - 'A'))) != 0;

@@ -1,6 +1,7 @@
 // Drive letters over host folders: C: is "/" unless the NESTORA_DRIVES
 // setting (e.g. "C:=/srv/root;D:=/media/usb") replaces the whole map;
-// mounted volumes under /media, /run/media and /mnt get the next letters.
+// mounted volumes under /media, /run/media and /mnt get the next letters
+// (the mount table is MountInfoPath()).
 #pragma once
 
 #include <memory>
@@ -31,6 +32,9 @@ DriveMap DefaultDriveMap(const std::vector<MountEntry>& mounts);
 std::shared_ptr<const DriveMap> Drives();
 // Reads the setting and the mounts again (tests change NESTORA_DRIVES).
 void ReloadDriveMap();
+// Says, from any thread, that the mount table changed: the map is read
+// again at its next use.
+void MountsChanged();
 
 const Drive* FindDrive(const DriveMap& map, char letter);
 // Whether the process's map has the drive now: FindDrive(*Drives(), letter)

@@ -1,6 +1,7 @@
 #include "desktop/mount_table.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "com/text_lines.h"
 
@@ -48,6 +49,11 @@ std::string Unescape(std::string_view field) {
 }
 
 }  // namespace
+
+std::string MountInfoPath() {
+  const char* path = std::getenv("NESTORA_MOUNTINFO");
+  return (path != nullptr && path[0] != '\0') ? path : "/proc/self/mountinfo";
+}
 
 std::vector<MountEntry> ParseMountInfo(std::string_view text) {
   std::vector<MountEntry> mounts;

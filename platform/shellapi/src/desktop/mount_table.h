@@ -13,6 +13,10 @@ struct MountEntry {
   std::string source;  // decoded
 };
 
+// $NESTORA_MOUNTINFO (a plain file in its place, for tests), else
+// /proc/self/mountinfo.
+std::string MountInfoPath();
+
 // The mounts of a mountinfo text, in its order; lines that do not parse are
 // skipped.
 std::vector<MountEntry> ParseMountInfo(std::string_view text);

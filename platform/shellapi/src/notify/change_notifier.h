@@ -4,15 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-
-#include "shellapi/types.h"
 
 namespace shellns {
-
-// The host folder whose changes are the item's: a file-system folder's own,
-// the Trash's files folder; empty for an item nothing on disk tells about.
-std::string WatchedPathOf(LPCITEMIDLIST pidl);
 
 // The inotify watches held now, and the registrations; both 0 once every
 // registration is gone (the watcher thread has stopped then too).
@@ -20,7 +13,7 @@ std::size_t ChangeWatchesAlive();
 std::size_t ChangeRegistrationsAlive();
 
 // Test seam: what adds a watch (inotify_add_watch's form); nullptr restores
-// the system's. Set it only while nothing is registered.
+// the system's.
 using WatchAdder = int (*)(int fd, const char* path, std::uint32_t mask);
 void SetWatchAdderForTesting(WatchAdder adder);
 // Whether the limit of watches was said on standard error; tests reset it.

@@ -51,7 +51,8 @@ class ComputerFolder final : public VirtualFolder {
   HRESULT ItemSubject(LPCITEMIDLIST item, MenuSubject* subject) override;
 
  private:
-  // The drive an item names, in the map as it is now; nullptr for others.
+  // The drive an item names, in the map of the last listing; nullptr for
+  // others.
   const Drive* DriveOf(LPCITEMIDLIST item) const {
     return FindDrive(*drives_, DriveLetterOf(item));
   }
@@ -107,6 +108,8 @@ HRESULT ComputerFolder::ParseDisplayName(HWND hwnd, IBindCtx* pbc, LPWSTR pszDis
 
 HRESULT ComputerFolder::EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) {
   if (ppenum == nullptr) return E_POINTER;
+  // A listing takes the drives of the moment: mounts come and go.
+  drives_ = Drives();
   std::vector<std::string> items;
   if (grfFlags & SHCONTF_FOLDERS) {
     for (const Drive& drive : *drives_) items.push_back({4, 0, char(kDriveItem), drive.letter});

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
@@ -45,11 +44,6 @@ void AddGvfsShares(const std::string& gvfs_dir, std::vector<NetworkShare>* share
 }
 
 }  // namespace
-
-std::string MountInfoPath() {
-  const char* path = std::getenv("NESTORA_MOUNTINFO");
-  return (path != nullptr && path[0] != '\0') ? path : "/proc/self/mountinfo";
-}
 
 std::string GvfsDir() {
   std::string runtime = XdgRuntimeDir();

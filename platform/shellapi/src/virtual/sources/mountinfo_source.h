@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/mount_table.h"
+
 namespace shellns {
 
 struct NetworkShare {
@@ -11,9 +13,6 @@ struct NetworkShare {
   std::string path;
   std::string fs_type;
 };
-
-// $NESTORA_MOUNTINFO, else /proc/self/mountinfo.
-std::string MountInfoPath();
 
 // NFS, SMB and SSH mounts, and the shares below the GVfs FUSE mount at
 // gvfs_dir (its entries' names only, nothing below them is read). A later
