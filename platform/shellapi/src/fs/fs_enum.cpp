@@ -4,9 +4,11 @@
 // first entry before it is read to the end (the first entry read, then the
 // rest in order), so a probe for whether it has entries stays cheap.
 // readdir's d_type is trusted; only links and DT_UNKNOWN entries are stated
-// while reading. A big folder's entries are then stated on a few threads
-// before the sort, so that the stat calls overlap; a small folder's stat is
-// deferred to the first question about the entry.
+// while reading. Once a big folder is read and sorted, its entries are
+// stated on a few threads in the order they are handed out, while the caller
+// handles the ones before: the caller waits only for an entry not stated
+// yet. A small folder's stat is deferred to the first question about the
+// entry.
 #include <fcntl.h>
 #include <limits.h>
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +24,7 @@
 #include "fs/fs_errors.h"
 #include "fs/fs_folder_object.h"
 #include "fs/fs_items.h"
-#include "fs/share_out.h"
+#include "fs/work_ahead.h"
 #include "items/natural_compare.h"
 
 namespace shellns {
@@ -37,7 +40,10 @@ class FsEnum final : public ComObject<IEnumIDList> {
         names_(std::make_shared<std::string>()),
         listing_(folder_->BeginListing(flags, dir_.fd(), hidden_list_, names_)) {}
 
-  ~FsEnum() override { folder_->EndListing(*listing_); }
+  ~FsEnum() override {
+    StopStats();
+    folder_->EndListing(*listing_);
+  }
 
   HRESULT Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
     if (rgelt == nullptr) return E_POINTER;
@@ -102,6 +108,8 @@ class FsEnum final : public ComObject<IEnumIDList> {
 
   // The names read before stay: the folder's listing may name them.
   void Restart() {
+    StopStats();
+    ahead_ = nullptr;
     pending_.clear();
     entries_.clear();
     next_ = 0;
@@ -172,7 +180,6 @@ class FsEnum final : public ComObject<IEnumIDList> {
   void ReadRest() {
     Read(SIZE_MAX);
     names_->shrink_to_fit();  // the folder keeps them until its next listing
-    StatAhead();
     folder_->ReserveListing(*listing_, pending_.size());
     // Sort by the packed keys as plain integers first. A key that stops
     // short cannot order names sharing that prefix; those end up adjacent and
@@ -194,31 +201,37 @@ class FsEnum final : public ComObject<IEnumIDList> {
       at = last;
     }
     sorted_ = true;
+    StartStats();
   }
 
-  // Stats every entry after the first (handed out already) that is not
-  // stated yet. The threads read names_ and write only their own entry's
-  // slots of pending_ and entries_, which stay put meanwhile; all are done
-  // before this returns, so a listing dropped later has none running. An
-  // entry whose stat fails stays unstated: its first question tells.
-  void StatAhead() {
+  // Starts stating every entry after the first (handed out already) that is
+  // not stated yet, in the order they go out. The threads read names_ and
+  // pending_, which stay put until StopStats, and write only their own
+  // entry's slots of ahead_; an entry whose stat fails, or whose type changed
+  // since readdir, stays unstated and its first question tells.
+  void StartStats() {
     const std::size_t count = pending_.size();
     const unsigned threads = StatThreads();
     if (count < kStatAheadFrom || threads < 2) return;
-    const std::size_t base = entries_.size();
-    entries_.resize(base + count);
+    ahead_ = std::make_unique<Ahead[]>(count - 1);
     const int fd = dir_.fd();
-    ShareOut(count - 1, threads, [&](std::size_t i) {
-      Pending& p = pending_[i + 1];
+    // The calling thread is busy with the entries handed out meanwhile.
+    work_ = std::make_unique<WorkAhead>(count - 1, threads - 1, [this, fd](std::size_t i) {
+      const Pending& p = pending_[i + 1];
       if (p.stated != kNotStated || p.length > NAME_MAX) return;
       char name[NAME_MAX + 1];
       std::memcpy(name, names_->data() + p.offset, p.length);
       name[p.length] = 0;
-      FsEntry& entry = entries_[base + i + 1];
-      if (StatEntry(fd, name, DT_UNKNOWN, &entry) && entry.is_dir == p.is_dir && !entry.is_link) {
-        p.stated = static_cast<std::uint32_t>(base + i + 1);
-      }
+      Ahead& a = ahead_[i];
+      a.ok = StatEntry(fd, name, DT_UNKNOWN, &a.entry) && a.entry.is_dir == p.is_dir &&
+             !a.entry.is_link;
     });
+  }
+
+  // Joins the stat threads; what they stated stays readable.
+  void StopStats() {
+    if (work_) work_->Stop();
+    work_ = nullptr;
   }
 
   // A strict order that agrees with Before wherever neither key stops short.
@@ -254,13 +267,19 @@ class FsEnum final : public ComObject<IEnumIDList> {
     if (next_ + kAhead < pending_.size()) {
       __builtin_prefetch(names_->data() + pending_[next_ + kAhead].offset);
     }
-    const Pending& p = pending_[next_++];
+    const std::size_t at = next_++;
+    const Pending& p = pending_[at];
     FsFolder::Record record;
     record.hidden = p.hidden;
     record.listing = listing_->number;
     record.entry.is_dir = p.is_dir;
-    if (p.stated != kNotStated) {
-      record.entry = entries_[p.stated];
+    const FsEntry* stated = p.stated != kNotStated ? &entries_[p.stated] : nullptr;
+    if (work_ && at > 0) {
+      work_->WaitFor(at - 1);
+      if (ahead_[at - 1].ok) stated = &ahead_[at - 1].entry;
+    }
+    if (stated != nullptr) {
+      record.entry = *stated;
       record.stated = true;
       record.fresh = true;
     }
@@ -281,6 +300,13 @@ class FsEnum final : public ComObject<IEnumIDList> {
   bool sorted_ = false;    // all of pending_, read whole; the first is always in place
   std::vector<Pending> pending_;
   std::vector<FsEntry> entries_;  // of the entries stated while reading
+  // What the stat threads found, for pending_[1] on; set while they run.
+  struct Ahead {
+    FsEntry entry;
+    bool ok = false;
+  };
+  std::unique_ptr<Ahead[]> ahead_;
+  std::unique_ptr<WorkAhead> work_;  // the stat threads, while they may run
   std::size_t next_ = 0;
   HRESULT end_ = S_FALSE;  // what comes after the last entry
 };

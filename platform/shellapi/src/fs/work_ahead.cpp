@@ -1,0 +1,63 @@
+#include "fs/work_ahead.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <system_error>
+
+namespace shellns {
+
+unsigned StatThreads() {
+  constexpr unsigned kMost = 4;
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return std::clamp(static_cast<unsigned>(CPU_COUNT(&set)), 1u, kMost);
+}
+
+WorkAhead::WorkAhead(std::size_t count, unsigned helpers, std::function<void(std::size_t)> work)
+    : count_(count),
+      batches_((count + kBatch - 1) / kBatch),
+      work_(std::move(work)),
+      done_(std::make_unique<std::atomic<std::uint32_t>[]>(batches_)) {
+  for (std::size_t b = 0; b < batches_; ++b) done_[b].store(0, std::memory_order_relaxed);
+  for (unsigned i = 0; i < helpers; ++i) {
+    try {
+      helpers_.emplace_back([this] {
+        while (DoNextBatch()) {
+        }
+      });
+    } catch (const std::system_error&) {
+      break;  // no more threads now: the ones there, and the caller, do the rest
+    }
+  }
+}
+
+WorkAhead::~WorkAhead() { Stop(); }
+
+bool WorkAhead::DoNextBatch() {
+  if (stopping_.load(std::memory_order_relaxed)) return false;
+  const std::size_t b = next_batch_.fetch_add(1, std::memory_order_relaxed);
+  if (b >= batches_) return false;
+  for (std::size_t i = b * kBatch, end = std::min(count_, i + kBatch); i < end; ++i) work_(i);
+  done_[b].store(1, std::memory_order_release);
+  done_[b].notify_all();
+  return true;
+}
+
+void WorkAhead::WaitFor(std::size_t i) {
+  const std::size_t b = i / kBatch;
+  if (done_[b].load(std::memory_order_acquire) != 0) return;
+  // Batches up to i's that no helper has taken are done here, in order.
+  while (next_batch_.load(std::memory_order_relaxed) <= b && DoNextBatch()) {
+  }
+  // Taken by a helper that is still at it.
+  done_[b].wait(0, std::memory_order_acquire);
+}
+
+void WorkAhead::Stop() {
+  stopping_.store(true, std::memory_order_relaxed);
+  for (std::thread& t : helpers_) t.join();
+  helpers_.clear();
+}
+
+}  // namespace shellns

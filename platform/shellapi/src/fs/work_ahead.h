@@ -1,0 +1,52 @@
+// Work split over a few threads, for the stat calls of a big listing.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace shellns {
+
+// Threads a listing's stat calls may use: up to four, no more than the CPUs
+// this process may run on.
+unsigned StatThreads();
+
+// Runs work(i) for each i below count, in batches taken in the order of i,
+// on helper threads that run while the caller goes on with other work; the
+// caller waits only for an item it needs (WaitFor) and does untaken batches
+// itself. Each call may touch only what belongs to its index; none may call
+// the shell.
+class WorkAhead {
+ public:
+  WorkAhead(std::size_t count, unsigned helpers, std::function<void(std::size_t)> work);
+  ~WorkAhead();  // Stop
+  WorkAhead(const WorkAhead&) = delete;
+  WorkAhead& operator=(const WorkAhead&) = delete;
+
+  // Returns once work(i) is done, and its writes are seen by the caller.
+  void WaitFor(std::size_t i);
+  // The helpers end after the batch they are in; all are joined on return.
+  // Items of batches not begun stay undone. WaitFor must not follow.
+  void Stop();
+
+ private:
+  // Items a batch holds: the shared counter stays off the hot path.
+  static constexpr std::size_t kBatch = 64;
+
+  // Takes the next batch and does it; false when none is left or stopping.
+  bool DoNextBatch();
+
+  const std::size_t count_;
+  const std::size_t batches_;
+  const std::function<void(std::size_t)> work_;
+  std::atomic<std::size_t> next_batch_{0};
+  std::unique_ptr<std::atomic<std::uint32_t>[]> done_;  // per batch: 1 when done
+  std::atomic<bool> stopping_{false};
+  std::vector<std::thread> helpers_;
+};
+
+}  // namespace shellns
