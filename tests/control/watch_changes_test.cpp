@@ -154,6 +154,8 @@ TEST_P(RenamedFolderTest, KeepsItsNodeExpansionSelectionAndWatches) {
   TShellNode* pick = Child(deep, "pick.txt");
   tree->SetSelected(pick);
   const std::size_t registrations = ChangeNotifyRegistrationsAlive();
+  std::vector<std::string> told;  // the selected paths hosts were told of
+  tree->OnChange = [&](TObject*, TTreeNode* node) { told.push_back(AsShellNode(node)->GetNodePath()); };
 
   GetParam().move(Host("work/sub"), Host("work/moved"), Host("aside/sub"));
   ASSERT_TRUE(Until([&] { return HasChild(work, "moved") && !HasChild(work, "sub"); }));
@@ -166,6 +168,7 @@ TEST_P(RenamedFolderTest, KeepsItsNodeExpansionSelectionAndWatches) {
   EXPECT_EQ(Child(deep, "pick.txt"), pick);
   EXPECT_EQ(tree->Selected(), pick);
   EXPECT_EQ(pick->GetNodePath(), "C:\\work\\moved\\deep\\pick.txt");
+  EXPECT_EQ(told, std::vector<std::string>{pick->GetNodePath()});
   EXPECT_TRUE(deep->NodeInfo.ShellFolder) << "the subtree's folders are bound again";
   EXPECT_EQ(ChangeNotifyRegistrationsAlive(), registrations);
 

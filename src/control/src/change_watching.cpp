@@ -126,6 +126,9 @@ void TNestora::TakeOverRenamed(TShellNode* old, TShellNode* fresh, TFolderListin
   old->SetHasChildren(expandable);
   SetNodeImages(old);
   RewatchSubtree(old);
+  // The selected item's path changed: hosts that show it hear so.
+  TTreeNode* selected = Selected();
+  if (selected && (selected == old || selected->HasAsParent(old))) Change(selected);
 }
 
 void TNestora::Expand(TTreeNode* node) {
