@@ -1,6 +1,10 @@
 // Computer, the drives and Network are told of a changed mount table.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdio.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -81,6 +85,52 @@ TEST_F(MountsNotify, ComputerListsTheDriveTheMessageToldOf) {
   // of the moment.
   const std::vector<std::string> after = ListNames(folder.Get(), SHCONTF_FOLDERS);
   EXPECT_EQ(std::count(after.begin(), after.end(), "usb (D:)"), 1);
+}
+
+// Whether this process may make a mount namespace of its own, where
+// mounting touches nothing outside it.
+bool CanMountPrivately() {
+  const pid_t child = fork();
+  if (child == 0) {
+    _exit(unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+              ? 0
+              : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// The kernel's own table, which tells its changes by poll() and not by
+// inotify. In a child with a mount namespace of its own.
+TEST_F(MountsNotify, TheKernelsTableTellsAMountAndAnUnmount) {
+  if (!CanMountPrivately()) GTEST_SKIP() << "no mount namespace of our own here";
+  SetEnv("NESTORA_MOUNTINFO", std::nullopt);
+  MakeDir("volume");
+  const std::string point = Host("volume");
+  const shellns::OwnedList computer = Locate(CSIDL_DRIVES);
+  const auto told = [&](const char* what, LONG kinds) {
+    const std::vector<Posted> posted = services_.Wait(1);
+    if (posted.size() == 1 && posted[0].kinds == kinds) return true;
+    std::fprintf(stderr, "%s: %zu messages, kinds 0x%lx\n", what, posted.size(),
+                 posted.empty() ? 0L : static_cast<long>(posted[0].kinds));
+    return false;
+  };
+  EXPECT_EXIT(
+      {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+          _exit(1);
+        }
+        const ULONG id = Register(computer.get());
+        if (id == 0) _exit(2);
+        if (mount("none", point.c_str(), "tmpfs", 0, nullptr) != 0) _exit(3);
+        if (!told("mounted", SHCNE_DRIVEADD)) _exit(4);
+        if (umount(point.c_str()) != 0) _exit(5);
+        if (!told("unmounted", SHCNE_DRIVEREMOVED)) _exit(6);
+        _exit(SHChangeNotifyDeregister(id) && ChangeNotifyWatchesAlive() == 0 ? 0 : 7);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
