@@ -17,7 +17,7 @@ std::vector<TFolderListing*>& Active() {
 }  // namespace
 
 TFolderListing::TFolderListing(TTreeNodes& items, TShellNode* node)
-    : FItems(items), FNode(items, node), FChildren(node) {
+    : FItems(items), FNode(items, node), FChildren(node), FRelisting(node->Count() > 0) {
   // A nested listing of the same node supersedes the outer one, whose marks
   // it resets and whose result would be stale.
   for (TFolderListing* outer : Active()) {

@@ -25,8 +25,11 @@ class TFolderListing : private TTreeNodesObserver {
   TTreeNode* Node() const { return FNode.Get(); }
   TChildIndex& Children() { return FChildren; }
   // The folder nodes this listing added that are still there: a renamed
-  // folder is among them under its new name.
-  void NoteAddedFolder(TTreeNode* child) { FAddedFolders.insert(child); }
+  // folder is among them under its new name. A first listing has no gone
+  // folders to match them with and notes none.
+  void NoteAddedFolder(TTreeNode* child) {
+    if (FRelisting) FAddedFolders.insert(child);
+  }
   const std::unordered_set<TTreeNode*>& AddedFolders() const { return FAddedFolders; }
 
  private:
@@ -35,6 +38,7 @@ class TFolderListing : private TTreeNodesObserver {
   TTreeNodes& FItems;
   TNodeWatch FNode;
   TChildIndex FChildren;
+  bool FRelisting;
   std::unordered_set<TTreeNode*> FAddedFolders;
   bool FSuperseded = false;
 };
