@@ -22,8 +22,7 @@ TEST_F(ListingWhileChanging, TheListingEndsSoundlyAndTheMessageComes) {
   const ULONG id = Register(pidl.get());
   ASSERT_NE(id, 0u);
   ComPtr<IShellFolder> folder;
-  ASSERT_EQ(Desktop()->BindToObject(pidl.get(), nullptr, IID_IShellFolder, folder.PutVoid()),
-            S_OK);
+  ASSERT_EQ(Desktop()->BindToObject(pidl.get(), nullptr, IID_IShellFolder, folder.PutVoid()), S_OK);
 
   std::map<std::string, int> listed;
   {

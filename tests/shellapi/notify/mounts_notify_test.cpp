@@ -36,7 +36,10 @@ TEST_F(MountsNotify, ComputerADriveAndNetworkAreToldWhatTheTableGainedOrLost) {
   } cases[] = {
       {"a volume mounted", {"/", "/media/me/usb"}, "rw", false, SHCNE_DRIVEADD},
       {"mounted read-only instead", {"/", "/media/me/usb"}, "ro", false, SHCNE_UPDATEDIR},
-      {"one volume for another", {"/", "/mnt/backup"}, "ro", false,
+      {"one volume for another",
+       {"/", "/mnt/backup"},
+       "ro",
+       false,
        SHCNE_DRIVEADD | SHCNE_DRIVEREMOVED},
       {"a volume unmounted, written in place", {"/"}, "ro", true, SHCNE_DRIVEREMOVED},
   };
@@ -92,7 +95,8 @@ TEST_F(MountsNotify, ComputerListsTheDriveTheMessageToldOf) {
 bool CanMountPrivately() {
   const pid_t child = fork();
   if (child == 0) {
-    _exit(unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+    _exit(unshare(CLONE_NEWNS) == 0 &&
+                  mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
               ? 0
               : 1);
   }

@@ -32,8 +32,7 @@ TEST_F(SourcesNotify, EachIsToldWhenItsFileIsReplacedWrittenOrRemoved) {
     const char* what;
     int csidl;
     std::string file;
-  } cases[] = {{"Recent", CSIDL_RECENT, RecentList()},
-               {"Favorites", CSIDL_FAVORITES, Bookmarks()}};
+  } cases[] = {{"Recent", CSIDL_RECENT, RecentList()}, {"Favorites", CSIDL_FAVORITES, Bookmarks()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const shellns::OwnedList pidl = Locate(c.csidl);

@@ -35,8 +35,7 @@ TEST_F(SubtreeNotify, ChangesDeepDownReachTheSubtreeNotThePlainRegistration) {
   } cases[] = {
       {"a file two levels down", [&] { MakeFile("tree/a/b/new.txt"); }, SHCNE_CREATE},
       {"folders made later", [&] { MakeDir("tree/a/b/later/deeper"); }, SHCNE_MKDIR},
-      {"a file in the deepest of them", [&] { MakeFile("tree/a/b/later/deeper/f"); },
-       SHCNE_CREATE},
+      {"a file in the deepest of them", [&] { MakeFile("tree/a/b/later/deeper/f"); }, SHCNE_CREATE},
       {"that folder moved within the tree", [&] { Move("tree/a/b/later", "tree/a/moved"); },
        SHCNE_RENAMEFOLDER},
       {"a file at its new place", [&] { MakeFile("tree/a/moved/deeper/g"); }, SHCNE_CREATE},

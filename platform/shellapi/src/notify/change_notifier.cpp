@@ -403,7 +403,8 @@ void Notifier::Handle(const inotify_event& event) {
     // look for folders they missed.
     for (auto& [id, r] : registrations_) {
       Tell(r, SHCNE_UPDATEDIR);
-      if (r.recursive && r.root >= 0) newFolders_.emplace_back(id, watches_[r.root].path);
+      auto root = watches_.find(r.root);
+      if (r.recursive && root != watches_.end()) newFolders_.emplace_back(id, root->second.path);
       if (r.source_watch >= 0) refollow_.insert(id);
     }
     mountsChanged_ = true;
