@@ -135,8 +135,9 @@ class Notifier {
   void Wake();
   void StopIfIdle(std::unique_lock<std::mutex>& hold);
   // A watch of the folder (the one it has when already watched); -1 with
-  // errno set when there is none.
-  int AddWatch(const std::string& path);
+  // errno set when there is none. A folder found below a subtree's root is
+  // watched only if it still is one, not a link put in its place.
+  int AddWatch(const std::string& path, bool followLink = true);
   // Lets go of the registration's use of a watch, and of the watch when
   // nothing else uses it.
   void Release(int wd, ULONG id, bool source);
@@ -220,13 +221,14 @@ void Notifier::StopIfIdle(std::unique_lock<std::mutex>& hold) {
   pending_ = false;
 }
 
-int Notifier::AddWatch(const std::string& path) {
+int Notifier::AddWatch(const std::string& path, bool followLink) {
   // The kernel takes no longer path; folders that deep are not followed.
   if (path.size() >= PATH_MAX) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  const int wd = adder.load()(inotify_.get(), path.c_str(), kWatchMask);
+  const int wd = adder.load()(inotify_.get(), path.c_str(),
+                              followLink ? kWatchMask : kWatchMask | IN_DONT_FOLLOW);
   if (wd < 0) {
     if (errno == ENOSPC && !limitReported) {
       limitReported = true;
@@ -266,7 +268,7 @@ bool Notifier::FollowTree(ULONG id, Registration& r, const std::string& path, bo
   while (!todo.empty()) {
     const std::string folder = std::move(todo.front());
     todo.pop_front();
-    const int wd = AddWatch(folder);
+    const int wd = AddWatch(folder, folder == path);
     if (wd < 0) {
       if (folder == path) return false;
       if (errno == ENOSPC) break;  // within the limit: the rest goes unfollowed
