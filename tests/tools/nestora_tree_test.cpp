@@ -43,6 +43,7 @@ class NestoraTreeTest : public ::testing::Test {
   Outcome RunWhile(const std::vector<std::string>& args, During during) const {
     const std::string command = Command(args);
     const pid_t child = fork();
+    if (child < 0) return {-1, "", "fork failed"};
     if (child == 0) {
       execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
       _exit(127);
