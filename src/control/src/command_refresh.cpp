@@ -28,7 +28,8 @@ bool SameList(LPCITEMIDLIST a, LPCITEMIDLIST b) {
 }  // namespace
 
 bool TNestora::FollowsDisk(const TShellNode* node) const {
-  // Virtual folders may register without being told anything.
+  // Some virtual folders register without being told anything (printers,
+  // settings); a refresh too many costs little.
   return FWatchChanges && node->NodeInfo.WatchId != 0 && !node->GetNodePath().empty();
 }
 
