@@ -1,6 +1,7 @@
-// Expanding a folder of many files in the control on the Qt back end, until
-// the view has painted the expanded rows (Qt's offscreen platform unless
-// the environment chooses another).
+// Expanding and refreshing a folder of many files in the control on the Qt
+// back end, until the view has painted the rows (Qt's offscreen platform
+// unless the environment chooses another). refresh-qt-changed: after 1% of
+// the files were added and 1% removed.
 #include <QCoreApplication>
 #include <QTreeView>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 
 namespace {
 
+std::string Row(const char* job, TFolderKind kind) { return std::string(job) + " " + NameOf(kind); }
+
 void Timings(int n, TFolderKind kind) {
   TForm form(nullptr);
   form.SetBounds(0, 0, 400, 600);
@@ -20,13 +23,21 @@ void Timings(int n, TFolderKind kind) {
   bench.Tree()->SetAlign(alClient);
   form.Show();
   QTreeView* view = QtTreeViewOf(*bench.Tree());
-  const auto expandAndPaint = [&] {
-    bench.Expand();
+  const auto paint = [&] {
     QCoreApplication::processEvents();
     view->viewport()->repaint();
   };
+  const auto expandAndPaint = [&] {
+    bench.Expand();
+    paint();
+  };
+  const auto refreshAndPaint = [&] {
+    bench.Refresh();
+    paint();
+  };
   const std::string& folder = bench.Folder();
-  std::vector<double> bare, expand;
+  const int shown = bench.Shown();
+  std::vector<double> bare, expand, refresh, bareChanged, changed;
   bench.Forget();
   expandAndPaint();  // warm the caches
   for (int run = 0; run < kRuns; ++run) {
@@ -34,10 +45,20 @@ void Timings(int n, TFolderKind kind) {
     QCoreApplication::processEvents();
     bare.push_back(Ms([&] { Check(BareListing(folder), n, "readdir"); }));
     expand.push_back(Ms(expandAndPaint));
-    Check(bench.Count(), bench.Shown(), "expand");
+    Check(bench.Count(), shown, "expand");
+    refresh.push_back(Ms(refreshAndPaint));
+    Check(bench.Count(), shown, "refresh");
   }
-  const std::string row = std::string("expand-qt ") + NameOf(kind);
-  ReportAgainstBare(row.c_str(), n, expand, Median(bare));
+  const double bareMs = Median(bare);
+  ReportAgainstBare(Row("expand-qt", kind).c_str(), n, expand, bareMs);
+  ReportAgainstBare(Row("refresh-qt-unchanged", kind).c_str(), n, refresh, bareMs);
+  for (int run = 0; run < kRuns; ++run) {
+    bench.Change(run);
+    bareChanged.push_back(Ms([&] { Check(BareListing(folder), n, "readdir"); }));
+    changed.push_back(Ms(refreshAndPaint));
+    Check(bench.Count(), shown, "changed refresh");
+  }
+  ReportAgainstBare(Row("refresh-qt-changed", kind).c_str(), n, changed, Median(bareChanged));
 }
 
 }  // namespace
