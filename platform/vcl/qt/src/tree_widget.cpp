@@ -111,8 +111,46 @@ QRect TQtTreeWidget::LabelRect(const QModelIndex& index) const {
   return {text.left(), option.rect.top(), std::min(width, text.width()), option.rect.height()};
 }
 
+void TQtTreeWidget::Relayout() {
+  RowsChanged();
+  scheduleDelayedItemsLayout();
+}
+
+void TQtTreeWidget::setModel(QAbstractItemModel* model) {
+  QTreeView::setModel(model);
+  if (!model) return;
+  // Anything that may change a row's label or icon, or which rows there
+  // are, is a reason to measure again.
+  const auto changed = [this] { RowsChanged(); };
+  connect(model, &QAbstractItemModel::dataChanged, this, changed);
+  connect(model, &QAbstractItemModel::layoutChanged, this, changed);
+  connect(model, &QAbstractItemModel::modelReset, this, changed);
+  connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+  connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+  connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+  connect(this, &QTreeView::expanded, this, changed);
+  connect(this, &QTreeView::collapsed, this, changed);
+}
+
+void TQtTreeWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) RowsChanged();
+  QTreeView::changeEvent(event);
+}
+
+int TQtTreeWidget::ContentWidth() {
+  // A layout still pending changes the rows as well.
+  executeDelayedItemsLayout();
+  const TWidthInputs inputs{FRowsChanged, verticalScrollBar()->value(), viewport()->height(),
+                            indentation(), rootIsDecorated()};
+  if (inputs != FWidthInputs) {
+    FContentWidth = sizeHintForColumn(0);
+    FWidthInputs = inputs;
+  }
+  return FContentWidth;
+}
+
 void TQtTreeWidget::updateGeometries() {
-  const int width = std::max(viewport()->width(), sizeHintForColumn(0));
+  const int width = std::max(viewport()->width(), ContentWidth());
   if (width != header()->sectionSize(0)) header()->resizeSection(0, width);
   QTreeView::updateGeometries();
 }

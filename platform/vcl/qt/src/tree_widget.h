@@ -5,20 +5,14 @@
 #pragma once
 
 #include <QPersistentModelIndex>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
+#include <optional>
 
+#include "tree_delegate.h"
 #include "vcl/tree_view.h"
 
 class TQtTreePeer;
-
-// Lets the view lay out an item as the delegate paints it.
-class TTreeDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  using QStyledItemDelegate::initStyleOption;
-};
 
 class TQtTreeWidget : public QTreeView {
   Q_OBJECT
@@ -37,7 +31,8 @@ class TQtTreeWidget : public QTreeView {
   // Without the focus the selection shows as the background, or as with
   // the focus.
   void SetHideSelection(bool value);
-  void Relayout() { scheduleDelayedItemsLayout(); }
+  void Relayout();
+  void setModel(QAbstractItemModel* model) override;
   // Scrolls sideways only when none of the row's label is in view.
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
@@ -51,6 +46,7 @@ class TQtTreeWidget : public QTreeView {
   void DropEditor();
 
  protected:
+  void changeEvent(QEvent* event) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -71,6 +67,21 @@ class TQtTreeWidget : public QTreeView {
  private:
   TTreeNode* NodeOf(const QModelIndex& index) const;
   bool HasButton(TTreeNode* node) const;
+  // What the column's width was measured from: the rows, which of them
+  // are near the view, and how they are indented.
+  struct TWidthInputs {
+    unsigned Rows;
+    int Scroll;
+    int Height;
+    int Indent;
+    bool Decorated;
+    bool operator==(const TWidthInputs&) const = default;
+  };
+  // The widest row near the view, measured again only when what it is
+  // measured from changed: Qt brings the geometry up to date several
+  // times for one change (the column's own resize among them).
+  int ContentWidth();
+  void RowsChanged() { ++FRowsChanged; }
   // The row laid out as the delegate paints it.
   QStyleOptionViewItem ItemOption(const QModelIndex& index) const;
   void EditClickedLabel();
@@ -88,4 +99,7 @@ class TQtTreeWidget : public QTreeView {
   // double click follows.
   QPersistentModelIndex FClickedLabel;
   QTimer FEditTimer;
+  unsigned FRowsChanged = 0;
+  std::optional<TWidthInputs> FWidthInputs;
+  int FContentWidth = 0;
 };
