@@ -2,8 +2,10 @@
 // outside brackets and once per bracket inside them, checked by Qt's own
 // model tester and against the model.
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <functional>
 
 #include "qt_fixture.h"
 
@@ -129,6 +131,75 @@ TEST_F(MirrorTest, GeometryInsideABracketIsCurrent) {
   Nodes().AddChild(nullptr, "more");
   Nodes().EndUpdate();
   ExpectMirrored();
+}
+
+// The column is as wide as the widest label near the view and at least as
+// wide as the view, after every kind of change that alters the labels or
+// which rows there are: the width must never be a stale one.
+TEST_F(MirrorTest, TheColumnFitsTheLabelsAfterEveryChange) {
+  const std::string wide(120, 'w');
+  TTreeNode* top = Nodes().AddChild(nullptr, "top");
+  TTreeNode* child = Nodes().AddChild(top, "child");
+  Nodes().AddChild(nullptr, "other");
+  TTreeNode* added = nullptr;
+  Settle();
+  enum TWidth { kView, kWider, kWiderStill };  // after the change
+  struct TStep {
+    const char* what;
+    std::function<void()> change;
+    TWidth width;
+  };
+  const TStep steps[] = {
+      {"a long label", [&] { top->SetText(wide); }, kWider},
+      {"a short label again", [&] { top->SetText("top"); }, kView},
+      {"a long label in a bracket", [&] {
+         Nodes().BeginUpdate();
+         top->SetText(wide);
+         Nodes().EndUpdate();
+       }, kWider},
+      {"a short label in a bracket", [&] {
+         Nodes().BeginUpdate();
+         top->SetText("top");
+         Nodes().EndUpdate();
+       }, kView},
+      {"a collapsed long child", [&] { child->SetText(wide); }, kView},
+      {"its expansion", [&] { top->Expand(false); }, kWider},
+      {"its collapse", [&] { top->Collapse(false); }, kView},
+      {"a long row added", [&] { added = Nodes().AddChild(nullptr, wide); }, kWider},
+      {"its removal in a bracket", [&] {
+         Nodes().BeginUpdate();
+         added->Delete();
+         Nodes().EndUpdate();
+       }, kView},
+      {"a long label once more", [&] { top->SetText(wide); }, kWider},
+      {"a bigger font", [&] {
+         QFont font = Tree().font();
+         if (font.pointSize() > 0) {
+           font.setPointSize(font.pointSize() * 2);
+         } else {
+           font.setPixelSize(font.pixelSize() * 2);
+         }
+         Tree().setFont(font);
+       }, kWiderStill},
+  };
+  // The view's own measure, public on the base class.
+  const QAbstractItemView& measure = Tree();
+  int before = 0;
+  for (const TStep& step : steps) {
+    step.change();
+    Settle();
+    const int width = Tree().header()->sectionSize(0);
+    EXPECT_EQ(width, std::max(Viewport().width(), measure.sizeHintForColumn(0))) << step.what;
+    if (step.width == kView) {
+      EXPECT_EQ(width, Viewport().width()) << step.what;
+    } else {
+      EXPECT_GT(width, Viewport().width()) << step.what;
+    }
+    if (step.width == kWiderStill) {
+      EXPECT_GT(width, before) << step.what;
+    }
+    before = width;
+  }
 }
 
 TEST_F(QtTreeTest, ANewWindowShowsTheModelAsItStands) {

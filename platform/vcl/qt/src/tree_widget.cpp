@@ -122,7 +122,14 @@ void TQtTreeWidget::setModel(QAbstractItemModel* model) {
   // Anything that may change a row's label or icon, or which rows there
   // are, is a reason to measure again.
   const auto changed = [this] { RowsChanged(); };
-  connect(model, &QAbstractItemModel::dataChanged, this, changed);
+  connect(model, &QAbstractItemModel::dataChanged, this, [this] {
+    RowsChanged();
+    // Qt keeps the column's width through a changed label; a longer label
+    // must widen it, or its end could not be scrolled to.
+    if (FGeometryPosted) return;
+    FGeometryPosted = true;
+    QMetaObject::invokeMethod(this, &TQtTreeWidget::PostedGeometry, Qt::QueuedConnection);
+  });
   connect(model, &QAbstractItemModel::layoutChanged, this, changed);
   connect(model, &QAbstractItemModel::modelReset, this, changed);
   connect(model, &QAbstractItemModel::rowsInserted, this, changed);
@@ -130,6 +137,12 @@ void TQtTreeWidget::setModel(QAbstractItemModel* model) {
   connect(model, &QAbstractItemModel::rowsMoved, this, changed);
   connect(this, &QTreeView::expanded, this, changed);
   connect(this, &QTreeView::collapsed, this, changed);
+}
+
+void TQtTreeWidget::PostedGeometry() {
+  FGeometryPosted = false;
+  // A reset under way lays the view out again when it ends.
+  if (FPeer && !FPeer->ResetOpen()) updateGeometries();
 }
 
 void TQtTreeWidget::changeEvent(QEvent* event) {

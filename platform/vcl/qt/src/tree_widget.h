@@ -82,6 +82,9 @@ class TQtTreeWidget : public QTreeView {
   // times for one change (the column's own resize among them).
   int ContentWidth();
   void RowsChanged() { ++FRowsChanged; }
+  // Brings the geometry up to date after changed labels, once for all the
+  // changes told in one go.
+  void PostedGeometry();
   // The row laid out as the delegate paints it.
   QStyleOptionViewItem ItemOption(const QModelIndex& index) const;
   void EditClickedLabel();
@@ -100,6 +103,7 @@ class TQtTreeWidget : public QTreeView {
   QPersistentModelIndex FClickedLabel;
   QTimer FEditTimer;
   unsigned FRowsChanged = 0;
+  bool FGeometryPosted = false;
   std::optional<TWidthInputs> FWidthInputs;
   int FContentWidth = 0;
 };
