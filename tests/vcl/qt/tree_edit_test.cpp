@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "qt_fixture.h"
 
@@ -186,6 +188,68 @@ TEST_F(EditTest, DeletingTheEditedNodeClosesTheEditor) {
   Settle();
   EXPECT_FALSE(view->IsEditing());
   EXPECT_TRUE(Viewport().findChildren<QLineEdit*>().isEmpty());
+}
+
+// A bracket's structural change resets the view's model; the edit under
+// way goes on through it with what was typed, wherever its node moved.
+TEST_F(EditTest, AnEditGoesOnThroughChangesElsewhereInABracket) {
+  TTreeNode* neighbour = node->getNextSibling();
+  Nodes().AddChild(neighbour, "child");
+  TTreeNode* folder = Nodes().AddChild(nullptr, "folder");
+  Nodes().AddChild(folder, "zz");
+  node = Nodes().AddChild(folder, "old name");
+  folder->Expand(false);
+  view->SetSelected(node);
+  const auto reversed = [](TTreeNode* a, TTreeNode* b, std::intptr_t) {
+    return b->Text().compare(a->Text());
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a row added elsewhere", [&] { Nodes().AddChild(neighbour, "added"); }},
+      {"a row removed elsewhere", [&] { neighbour->GetFirstChild()->Delete(); }},
+      {"a row added before it", [&] { Nodes().AddChildFirst(folder, "first"); }},
+      {"its siblings sorted", [&] { folder->CustomSort(reversed, 0); }},
+  };
+  for (const auto& [what, change] : changes) {
+    node->SetText("old name");
+    QTest::keyClick(&Tree(), Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr) << what;
+    QTest::keyClicks(Editor(), "typed");
+    Editor()->setSelection(1, 2);
+    Nodes().BeginUpdate();
+    change();
+    Nodes().EndUpdate();
+    Settle();
+    EXPECT_TRUE(view->IsEditing()) << what;
+    QLineEdit* editor = Editor();
+    ASSERT_NE(editor, nullptr) << what;
+    EXPECT_EQ(editor->text(), "typed") << what;
+    EXPECT_EQ(editor->selectionStart(), 1) << what;
+    EXPECT_EQ(editor->selectedText(), "yp") << what;
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, " more");
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(node->Text(), "typed more") << what;
+    EXPECT_FALSE(view->IsEditing()) << what;
+    EXPECT_EQ(Editor(), nullptr) << what;
+  }
+}
+
+TEST_F(EditTest, AnEditWhoseNodeGoesInABracketEndsAndTheNextOneOpens) {
+  TTreeNode* neighbour = node->getNextSibling();
+  QTest::keyClick(&Tree(), Qt::Key_F2);
+  ASSERT_NE(Editor(), nullptr);
+  Nodes().BeginUpdate();
+  node->Delete();
+  Nodes().AddChild(nullptr, "added");
+  Nodes().EndUpdate();
+  Settle();
+  EXPECT_FALSE(view->IsEditing());
+  EXPECT_TRUE(Viewport().findChildren<QLineEdit*>().isEmpty());
+  view->SetSelected(neighbour);
+  QTest::keyClick(&Tree(), Qt::Key_F2);
+  EXPECT_TRUE(view->IsEditing());
+  EXPECT_NE(Tree().indexWidget(IndexOf(neighbour)), nullptr);
 }
 
 TEST_F(EditTest, EditTextFromCodeOpensTheEditor) {

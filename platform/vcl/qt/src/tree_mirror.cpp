@@ -45,6 +45,10 @@ void TQtTreePeer::OpenReset() {
   TQtTreeWidget* tree = Tree();
   FTopNode = std::make_unique<TNodeWatch>(*FView.Items(), FModel->NodeOf(tree->indexAt({0, 0})));
   FScrollValue = tree->verticalScrollBar()->value();
+  // Qt's reset would let go of the editor without a word; it is closed
+  // here and opened again after.
+  FEditorState = tree->EditorState();
+  if (FEditorState) tree->DropEditor();
   // The reset tells everything; what was gathered before it is moot.
   FChanged.clear();
   FExpansions.clear();
@@ -69,6 +73,11 @@ void TQtTreePeer::Flush() {
     }
     tree->viewport()->update();
     FSelectionMoved = false;
+    if (FEditorState) {
+      const TQtTreeWidget::TEditorState state = std::move(*FEditorState);
+      FEditorState.reset();
+      ReopenEditor(state);
+    }
     return;
   }
   if (!FChanged.empty()) {

@@ -63,6 +63,14 @@ void TQtTreePeer::StartEdit(TTreeNode* node) {
   SelectLabelPart(tree->indexWidget(index), node->Text(), FView.EditSelection(node));
 }
 
+void TQtTreePeer::ReopenEditor(const TQtTreeWidget::TEditorState& state) {
+  TTreeNode* node = FView.EditingNode();
+  if (!node) return;
+  if (!node->IsVisible() || !Tree()->ReopenEditor(FModel->IndexOf(node), state)) {
+    FView.EditFinished(node, node->Text(), true);
+  }
+}
+
 void TQtTreePeer::CancelEdit() { Tree()->DropEditor(); }
 
 void TQtTreePeer::EditorClosed() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -63,6 +64,9 @@ class TQtTreePeer : public TQtPeerBase<TTreeViewPeer> {
   // Tells the view what the bracket changed so far.
   void Flush();
   void RestoreViewState();
+  // The edit under way goes on after a reset with what it held, or ends
+  // when its node is no longer shown.
+  void ReopenEditor(const TQtTreeWidget::TEditorState& state);
   // The top level for the collection's hidden root.
   TTreeNode* Shown(TTreeNode* parent) const;
   // The shown icon differs between the node's normal and selected state.
@@ -84,4 +88,5 @@ class TQtTreePeer : public TQtPeerBase<TTreeViewPeer> {
   // Where the view was when the reset began.
   std::unique_ptr<TNodeWatch> FTopNode;
   int FScrollValue = 0;
+  std::optional<TQtTreeWidget::TEditorState> FEditorState;
 };

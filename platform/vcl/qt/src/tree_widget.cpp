@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -219,6 +220,31 @@ void TQtTreeWidget::DropEditor() {
   FDroppingEditor = true;
   closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
   FDroppingEditor = false;
+}
+
+std::optional<TQtTreeWidget::TEditorState> TQtTreeWidget::EditorState() const {
+  const auto* line =
+      FEditorIndex.isValid() ? qobject_cast<QLineEdit*>(indexWidget(FEditorIndex)) : nullptr;
+  if (!line) return std::nullopt;
+  return TEditorState{line->text(), line->cursorPosition(), line->selectionStart(),
+                      static_cast<int>(line->selectedText().size())};
+}
+
+bool TQtTreeWidget::ReopenEditor(const QModelIndex& index, const TEditorState& state) {
+  if (!OpenEditor(index)) return false;
+  if (auto* line = qobject_cast<QLineEdit*>(indexWidget(index))) {
+    line->setText(state.Text);
+    if (state.SelectionStart >= 0) {
+      // The cursor goes back to the end of the selection it stood at.
+      const bool backwards = state.Cursor == state.SelectionStart;
+      line->setSelection(backwards ? state.SelectionStart + state.SelectionLength
+                                   : state.SelectionStart,
+                         backwards ? -state.SelectionLength : state.SelectionLength);
+    } else {
+      line->setCursorPosition(state.Cursor);
+    }
+  }
+  return true;
 }
 
 bool TQtTreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

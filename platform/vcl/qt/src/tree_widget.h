@@ -44,6 +44,16 @@ class TQtTreeWidget : public QTreeView {
   // Closes the open editor without committing and without telling the
   // control.
   void DropEditor();
+  // What the open editor holds, to open it again after a reset took it.
+  struct TEditorState {
+    QString Text;
+    int Cursor;
+    int SelectionStart;
+    int SelectionLength;
+  };
+  std::optional<TEditorState> EditorState() const;
+  // Opens the editor on index holding state; false when Qt cannot.
+  bool ReopenEditor(const QModelIndex& index, const TEditorState& state);
 
  protected:
   void changeEvent(QEvent* event) override;
