@@ -167,8 +167,11 @@ TEST_F(FsFolderTest, ResetInTheMiddleOfAFolderOfSeveralReadsStartsOver) {
 
 // Names whose keys cannot order them (letters beyond ASCII, bytes that are
 // no text, digit runs too long for a key) still come in the name column's
-// order among all the others.
-TEST_F(FsFolderTest, NamesTheirKeysCannotOrderComeInOrderToo) {
+// order among all the others, in a small folder and in one big enough to be
+// sorted on threads.
+class FsHardNames : public FsFolderTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(FsHardNames, NamesTheirKeysCannotOrderComeInOrderToo) {
   std::vector<std::string> pieces = {
       "a", "A", "b", "0", "1",  "10", "\xC3\xA9", "\xC3\x89", "E", "\xFF", "\xE2\x84\xAA",
       "k", "-", " ", ".", "zz", "e",  "9"};
@@ -176,7 +179,7 @@ TEST_F(FsFolderTest, NamesTheirKeysCannotOrderComeInOrderToo) {
   pieces.push_back(std::string(200, '3'));
   std::mt19937 random(3);
   std::set<std::string> names;
-  while (names.size() < 400) {
+  while (names.size() < GetParam()) {
     std::string name;
     for (int n = 1 + static_cast<int>(random() % 5); n > 0; --n) {
       name += pieces[random() % pieces.size()];
@@ -196,6 +199,8 @@ TEST_F(FsFolderTest, NamesTheirKeysCannotOrderComeInOrderToo) {
         << DisplayName(folder.Get(), items[i].get(), SHGDN_NORMAL);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FsHardNames, ::testing::Values(400, 3000));
 
 TEST_F(FsFolderTest, EmptyFolderListsNothing) {
   auto folder = Folder();

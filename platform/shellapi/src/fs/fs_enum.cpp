@@ -185,7 +185,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
     // short cannot order names sharing that prefix; those end up adjacent and
     // are then sorted with the full comparison.
     const auto begin = pending_.begin() + 1, end = pending_.end();
-    std::sort(begin, end, [this](const Pending& a, const Pending& b) { return KeyBefore(a, b); });
+    SortByKeys(begin, end);
     for (auto at = begin; at != end;) {
       if (at->open_at == kWholeKey) {
         ++at;
@@ -202,6 +202,29 @@ class FsEnum final : public ComObject<IEnumIDList> {
     }
     sorted_ = true;
     StartStats();
+  }
+
+  // Sorts by KeyBefore; a big folder on a few threads, each sorting a part,
+  // and then the parts merged pairwise. The threads read names_ and move only
+  // the entries of their own part.
+  void SortByKeys(std::vector<Pending>::iterator begin, std::vector<Pending>::iterator end) {
+    const auto less = [this](const Pending& a, const Pending& b) { return KeyBefore(a, b); };
+    const auto n = static_cast<std::size_t>(end - begin);
+    const unsigned parts = n < kStatAheadFrom ? 1 : StatThreads();
+    if (parts < 2) {
+      std::sort(begin, end, less);
+      return;
+    }
+    const auto at = [&](unsigned k) { return begin + static_cast<std::ptrdiff_t>(n * k / parts); };
+    OnThreads(parts, [&](unsigned k) { std::sort(at(k), at(k + 1), less); });
+    for (unsigned width = 1; width < parts; width *= 2) {
+      const unsigned merges = (parts + 2 * width - 1) / (2 * width);
+      OnThreads(merges, [&](unsigned m) {
+        const unsigned lo = 2 * width * m, mid = std::min(parts, lo + width),
+                       hi = std::min(parts, lo + 2 * width);
+        if (mid < hi) std::inplace_merge(at(lo), at(mid), at(hi), less);
+      });
+    }
   }
 
   // Starts stating every entry after the first (handed out already) that is

@@ -14,6 +14,21 @@ unsigned StatThreads() {
   return std::clamp(static_cast<unsigned>(CPU_COUNT(&set)), 1u, kMost);
 }
 
+void OnThreads(unsigned parts, const std::function<void(unsigned)>& work) {
+  std::vector<std::thread> helpers;
+  unsigned k = 1;
+  for (; k < parts; ++k) {
+    try {
+      helpers.emplace_back(work, k);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work(0);
+  for (; k < parts; ++k) work(k);
+  for (std::thread& t : helpers) t.join();
+}
+
 WorkAhead::WorkAhead(std::size_t count, unsigned helpers, std::function<void(std::size_t)> work)
     : count_(count),
       batches_((count + kBatch - 1) / kBatch),

@@ -15,6 +15,11 @@ namespace shellns {
 // this process may run on.
 unsigned StatThreads();
 
+// Runs work(k) for each k below parts, each on a thread of its own (the
+// caller's among them), and returns when all are done. Where no thread can be
+// had, the caller does that part too.
+void OnThreads(unsigned parts, const std::function<void(unsigned)>& work);
+
 // Runs work(i) for each i below count, in batches taken in the order of i,
 // on helper threads that run while the caller goes on with other work; the
 // caller waits only for an item it needs (WaitFor) and does untaken batches
