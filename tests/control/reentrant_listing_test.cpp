@@ -175,4 +175,18 @@ TEST_F(ReentrantListingTest, AListingStartedAgainInsideItselfLeavesOneNodePerIte
   UseMemoryNamespace().OnNext(nullptr);
 }
 
+// A child the host deletes after it was listed leaves with its count, so an
+// item gone from the folder at the same refresh still loses its node.
+TEST_F(ReentrantListingTest, AGoneItemGoesWhenTheHostAlsoDeletesAListedChild) {
+  TNestora* tree = Populated();
+  TShellNode* a = Child(Root(tree), "A");
+  UseMemoryNamespace().Root().Child("A").Child("a4.txt").Remove();
+  tree->OnFileAdd = TOnFileAddEvent([&](const std::string& name, LONG, bool&) {
+    if (name == "C:\\A\\a3.txt") Child(a, "a1.txt")->Delete();
+  });
+  tree->UpdateSubNodes(a, false);
+  EXPECT_EQ(Texts(a), (std::vector<std::string>{"a2.txt", "a3.txt"}));
+  CheckerOf(tree).Check();
+}
+
 }  // namespace

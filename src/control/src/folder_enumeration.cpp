@@ -131,12 +131,16 @@ void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,
     }
   }
   node->SetHasChildren(count > 0);
-  KeepRenamedFolders(node, listing);
-  if (!listing.Alive()) return;
-  // Gone items first: the shell cannot compare an item that no longer
-  // exists, and such answers would scramble the order of the others.
-  DeleteUnfoundChildren(node);
-  if (!listing.Alive()) return;
+  // When every child was found, nothing went: the walks over the children
+  // are skipped.
+  if (!listing.AllFound()) {
+    KeepRenamedFolders(node, listing);
+    if (!listing.Alive()) return;
+    // Gone items first: the shell cannot compare an item that no longer
+    // exists, and such answers would scramble the order of the others.
+    DeleteUnfoundChildren(node);
+    if (!listing.Alive()) return;
+  }
   SortNode(node, false);
 }
 
@@ -188,6 +192,7 @@ void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderLi
     child->SetText(name);
   }
   child->NodeInfo.Found = true;
+  listing.CountFound();
   child->NodeInfo.Attributes = attrs;
 
   TNodeWatch self(items, child);

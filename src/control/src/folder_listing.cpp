@@ -35,9 +35,12 @@ TFolderListing::~TFolderListing() {
 
 bool TFolderListing::Alive() const { return FNode && !FNode.Get()->Deleting() && !FSuperseded; }
 
+bool TFolderListing::AllFound() const { return FNode && FFound == FNode.Get()->Count(); }
+
 void TFolderListing::NodesRemoving(TTreeNode* parent, int first, int last) {
   if (!parent || parent != FNode.Get()) return;
   for (int i = first; i <= last; ++i) {
+    if (AsShellNode(parent->Item(i))->NodeInfo.Found) --FFound;
     FChildren.Forget(parent->Item(i));
     if (!FAddedFolders.empty()) FAddedFolders.erase(parent->Item(i));
   }

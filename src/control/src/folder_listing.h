@@ -31,6 +31,12 @@ class TFolderListing : private TTreeNodesObserver {
     if (FRelisting) FAddedFolders.insert(child);
   }
   const std::unordered_set<TTreeNode*>& AddedFolders() const { return FAddedFolders; }
+  // A child was marked Found for an item of this listing.
+  void CountFound() { ++FFound; }
+  // Every child of the node is marked Found, so none is gone: each child
+  // counted has kept its mark, and one that leaves takes its count along.
+  // A mark set elsewhere only makes this false, which costs a walk.
+  bool AllFound() const;
 
  private:
   void NodesRemoving(TTreeNode* parent, int first, int last) override;
@@ -41,4 +47,5 @@ class TFolderListing : private TTreeNodesObserver {
   bool FRelisting;
   std::unordered_set<TTreeNode*> FAddedFolders;
   bool FSuperseded = false;
+  int FFound = 0;
 };
