@@ -118,4 +118,36 @@ TEST_F(SourceReads, EachListingReadsEachSourceFileOnce) {
   }
 }
 
+// A listing after the first opens only the files that changed since.
+TEST_F(SourceReads, UnchangedFilesAreNotOpenedAgain) {
+  const std::string trash = DataHome() + "/Trash";
+  const std::string panels = Root() + "/usr/share/applications";
+  for (int i = 0; i < kItems; ++i) {
+    const std::string n = std::to_string(i);
+    WriteFile(trash + "/files/f" + n, "x");
+    WriteFile(trash + "/info/f" + n + ".trashinfo", "[Trash Info]\nPath=/home/me/f" + n + "\n");
+    WriteFile(panels + "/p" + n + ".desktop",
+              "[Desktop Entry]\nName=P" + n + "\nCategories=Settings;\n");
+  }
+  const struct {
+    const char* name;
+    int csidl;
+    std::string folder, changed;
+  } rows[] = {
+      {"Trash", CSIDL_BITBUCKET, trash + "/info", trash + "/info/f7.trashinfo"},
+      {"Settings", CSIDL_CONTROLS, panels, panels + "/p7.desktop"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ListAsTheTreeDoes(row.csidl);
+    OpenCounter unchanged(row.folder);
+    EXPECT_EQ(ListAsTheTreeDoes(row.csidl), kItems);
+    EXPECT_EQ(unchanged.Opens(), 1);  // the folder
+    WriteFile(row.changed, "[Trash Info]\n");
+    OpenCounter one_changed(row.folder);
+    EXPECT_EQ(ListAsTheTreeDoes(row.csidl), kItems - 1);
+    EXPECT_EQ(one_changed.Opens(), 2);
+  }
+}
+
 }  // namespace

@@ -7,9 +7,12 @@
 // stderr says so once per path. A missing file is silent.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace shellns {
 
@@ -18,5 +21,13 @@ namespace shellns {
 constexpr std::size_t kMaxSourceFileBytes = 16u << 20;
 
 std::optional<std::string> ReadSourceFile(const std::string& path);
+
+// The same for the entry name of the open folder dir_fd (whose path
+// dir_path names the file in messages), for listings that read one file per
+// item; *opened gets the stat of the file read. A symbolic link is followed
+// only with follow_links. May be called from several threads.
+std::optional<std::string> ReadSourceFileAt(int dir_fd, std::string_view dir_path,
+                                            const char* name, bool follow_links,
+                                            struct stat* opened);
 
 }  // namespace shellns

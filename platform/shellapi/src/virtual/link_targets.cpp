@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "desktop/drive_map.h"
 #include "fs/fs_folder.h"
 #include "fs/fs_items.h"
@@ -10,9 +13,24 @@
 namespace shellns {
 namespace {
 
+// Whether NormalizeHostPath would give the path back as it is: absolute,
+// and no part empty, "." or "..". Most paths are, and listings split one
+// per item.
+bool IsNormalPath(std::string_view path) {
+  if (path.empty() || path.front() != '/') return false;
+  if (path == "/") return true;
+  if (path.back() == '/') return false;
+  for (std::size_t at = 1, end; at <= path.size(); at = end + 1) {
+    end = std::min(path.find('/', at), path.size());
+    const std::string_view part = path.substr(at, end - at);
+    if (part.empty() || part == "." || part == "..") return false;
+  }
+  return true;
+}
+
 // A path's folder and last part; the root has no last part.
 std::pair<std::string, std::string> Split(const std::string& host_path) {
-  const std::string path = NormalizeHostPath(host_path);
+  const std::string path = IsNormalPath(host_path) ? host_path : NormalizeHostPath(host_path);
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos || path == "/") return {path, ""};
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
@@ -77,6 +95,9 @@ std::string TargetParsingName(const std::string& host_path, SHGDNF flags,
 std::string BaseName(const std::string& host_path) { return Split(host_path).second; }
 
 std::string DisplayBaseName(const std::string& host_path) {
+  if (IsNormalPath(host_path) && host_path != "/") {
+    return EscapeName(std::string_view(host_path).substr(host_path.rfind('/') + 1), false);
+  }
   const auto [parent, name] = Split(host_path);
   return name.empty() ? parent : EscapeName(name, false);
 }

@@ -195,7 +195,10 @@ class SourceFolder : public VirtualFolder {
   // An entry whose key an earlier one has is left out: one item, one entry.
   void Reload() {
     auto reading = std::make_shared<Reading>();
-    for (Entry& entry : ReadSource()) {
+    std::vector<Entry> read = ReadSource();
+    reading->entries.reserve(read.size());
+    reading->index.reserve(read.size());
+    for (Entry& entry : read) {
       if (reading->index.emplace(KeyOf(entry), reading->entries.size()).second)
         reading->entries.push_back(std::move(entry));
     }

@@ -1,5 +1,9 @@
 // The Trash on the desktop: what the user deleted, under its original name.
 #include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <unordered_map>
 
 #include "fs/dir_stream.h"
 #include "fs/fs_icons.h"
@@ -23,7 +27,10 @@ class TrashFolder final : public SourceFolder<TrashEntry> {
 
  protected:
   std::string SourceKey() const override { return trash_dir_; }
-  std::vector<TrashEntry> ReadSource() override { return ReadTrash(trash_dir_); }
+  std::vector<TrashEntry> ReadSource() override {
+    sizes_.clear();
+    return ReadTrash(trash_dir_);
+  }
   std::string KeyOf(const TrashEntry& entry) const override { return entry.file_name; }
   bool IsFolder(const TrashEntry& entry) const override { return entry.is_folder; }
   HRESULT EntrySubject(const TrashEntry& entry, MenuSubject* subject) override {
@@ -59,7 +66,7 @@ class TrashFolder final : public SourceFolder<TrashEntry> {
     if (a == nullptr || b == nullptr) return Order(a == nullptr, b == nullptr);
     int order = Order(!a->is_folder, !b->is_folder);
     const std::string name_a = BaseName(a->original_path), name_b = BaseName(b->original_path);
-    if (order == 0 && column == kSizeColumn) order = Order(a->size, b->size);
+    if (order == 0 && column == kSizeColumn) order = Order(SizeOf(*a), SizeOf(*b));
     if (order == 0 && column == kTypeColumn && !a->is_folder) {
       order = TypeNameForFile(name_a).compare(TypeNameForFile(name_b));
     }
@@ -78,7 +85,20 @@ class TrashFolder final : public SourceFolder<TrashEntry> {
     return trash_dir_ + "/files/" + std::string(file_name);
   }
 
+  // Bytes; 0 for folders. Asked only when ordering by size, so a listing
+  // needs no stat per entry; kept until the folder reads the Trash again.
+  std::uint64_t SizeOf(const TrashEntry& entry) {
+    if (entry.is_folder) return 0;
+    const auto [it, added] = sizes_.try_emplace(entry.file_name, 0);
+    struct stat st;
+    if (added && lstat(PathOf(entry.file_name).c_str(), &st) == 0) {
+      it->second = static_cast<std::uint64_t>(st.st_size);
+    }
+    return it->second;
+  }
+
   const std::string trash_dir_;
+  std::unordered_map<std::string, std::uint64_t> sizes_;
 };
 
 bool TrashHasEntries() {

@@ -1,6 +1,8 @@
 #include "virtual/sources/settings_source.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -66,6 +68,43 @@ TEST_F(SettingsSourceTest, EachFolderIsWalkedOnceWhateverLinksLeadBackToIt) {
   // The user's folder links to the system one: its entries come once, by
   // the ids of the first walk.
   EXPECT_EQ(shellns::ReadSettingsEntries({system_, user_}).size(), 2u);
+}
+
+// Entries and folders may be links, as package managers make them.
+TEST_F(SettingsSourceTest, LinkedEntriesAndFoldersAreFollowed) {
+  WriteFile(Root() + "/store/app/display.desktop", Entry("Name=Display\nCategories=Settings;\n"));
+  WriteFile(Root() + "/store/more/power.desktop", Entry("Name=Power\nCategories=Settings;\n"));
+  MakeDirAt(system_);
+  std::filesystem::create_symlink(Root() + "/store/app/display.desktop", system_ + "/display.desktop");
+  std::filesystem::create_directory_symlink(Root() + "/store/more", system_ + "/more");
+  std::filesystem::create_symlink(Root() + "/nowhere.desktop", system_ + "/dangling.desktop");
+  const auto entries = shellns::ReadSettingsEntries({system_});
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].id, "display.desktop");
+  EXPECT_EQ(entries[0].file, system_ + "/display.desktop");
+  EXPECT_EQ(entries[1].id, "more-power.desktop");
+}
+
+// A later reading takes unchanged entries from the one before; an entry
+// changed in any way is read again, and so is every entry when the user's
+// languages change.
+TEST_F(SettingsSourceTest, EntriesChangedSinceTheLastReadingAreReadAgain) {
+  WriteFile(system_ + "/a.desktop", Entry("Name=Aa\nName[de]=Ade\nCategories=Settings;\n"));
+  WriteFile(system_ + "/b.desktop", Entry("Name=Bb\nCategories=Settings;\n"));
+  WriteFile(system_ + "/c.desktop", Entry("Name=Cc\nCategories=Settings;\n"));
+  ASSERT_EQ(shellns::ReadSettingsEntries({system_}).size(), 3u);
+  WriteFile(system_ + "/b.desktop", Entry("Name=Bx\nCategories=Settings;\n"));  // same size
+  const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (system_ + "/b.desktop").c_str(), later, 0), 0);
+  WriteFile(system_ + "/c.desktop", Entry("Name=Cc\nNoDisplay=true\nCategories=Settings;\n"));
+  auto entries = shellns::ReadSettingsEntries({system_});
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "Ade");
+  EXPECT_EQ(entries[1].name, "Bx");
+  SetEnv("LANGUAGE", "fr");
+  entries = shellns::ReadSettingsEntries({system_});
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "Aa");
 }
 
 TEST_F(SettingsSourceTest, NoDirectoriesGiveNothing) {

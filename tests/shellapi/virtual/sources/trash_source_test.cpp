@@ -1,6 +1,10 @@
 #include "virtual/sources/trash_source.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "fixtures/xdg_home_fixture.h"
 
@@ -33,11 +37,9 @@ TEST_F(TrashSourceTest, ListsFilesAndFoldersWithTheirInfo) {
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].file_name, "photos.2");
   EXPECT_TRUE(entries[0].is_folder);
-  EXPECT_EQ(entries[0].size, 0u);
   EXPECT_EQ(entries[0].original_path, "/home/me/Pictures/photos");
   EXPECT_EQ(entries[1].file_name, "report.txt");
   EXPECT_FALSE(entries[1].is_folder);
-  EXPECT_EQ(entries[1].size, 5u);
   EXPECT_EQ(entries[1].original_path, "/home/me/My Docs/r\xC3\xA9port.txt");
   EXPECT_EQ(entries[1].deletion_time, 1709634030);
 }
@@ -84,6 +86,52 @@ TEST_F(TrashSourceTest, BadDateKeepsTheEntry) {
   auto entries = shellns::ReadTrash(trash_);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].deletion_time, 0);
+}
+
+// A later reading takes unchanged info files from the one before; a file
+// changed in any way, even to the same size, is read again.
+TEST_F(TrashSourceTest, InfoFilesChangedSinceTheLastReadingAreReadAgain) {
+  for (const char* name : {"a", "b", "c"}) {
+    WriteFile(trash_ + "/files/" + name, "x");
+    Trash(name, std::string("[Trash Info]\nPath=/old/") + name + "\n");
+  }
+  ASSERT_EQ(shellns::ReadTrash(trash_).size(), 3u);
+  Trash("a", "[Trash Info]\nPath=/new/a\n");  // the same size
+  const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (trash_ + "/info/a.trashinfo").c_str(), later, 0), 0);
+  WriteFile(trash_ + "/info/b.new", "[Trash Info]\nPath=/moved/b\n");
+  std::filesystem::rename(trash_ + "/info/b.new", trash_ + "/info/b.trashinfo");
+  Trash("c", "[Trash Info]\nNo path now\n");
+  WriteFile(trash_ + "/files/d", "x");
+  Trash("d", "[Trash Info]\nPath=/old/d\n");
+
+  const auto entries = shellns::ReadTrash(trash_);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].original_path, "/new/a");
+  EXPECT_EQ(entries[1].original_path, "/moved/b");
+  EXPECT_EQ(entries[2].original_path, "/old/d");
+  // What went is forgotten: an info file put back is read as it is now.
+  std::filesystem::remove(trash_ + "/info/d.trashinfo");
+  EXPECT_EQ(shellns::ReadTrash(trash_).size(), 2u);
+  Trash("d", "[Trash Info]\nPath=/back/d\n");
+  EXPECT_EQ(shellns::ReadTrash(trash_).back().original_path, "/back/d");
+}
+
+// The Trash writes its own info files: a link in place of one is ignored,
+// and an entry that is a link to a folder is no folder.
+TEST_F(TrashSourceTest, LinksAreNotFollowed) {
+  WriteFile(Root() + "/elsewhere.trashinfo", "[Trash Info]\nPath=/tmp/linked\n");
+  WriteFile(trash_ + "/files/linked-info", "x");
+  MakeDirAt(trash_ + "/info");
+  std::filesystem::create_symlink(Root() + "/elsewhere.trashinfo",
+                                  trash_ + "/info/linked-info.trashinfo");
+  MakeDirAt(Root() + "/folder");
+  std::filesystem::create_symlink(Root() + "/folder", trash_ + "/files/folder-link");
+  Trash("folder-link", "[Trash Info]\nPath=/tmp/folder-link\n");
+  const auto entries = shellns::ReadTrash(trash_);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].file_name, "folder-link");
+  EXPECT_FALSE(entries[0].is_folder);
 }
 
 TEST_F(TrashSourceTest, MissingTrashIsEmpty) {

@@ -1,16 +1,22 @@
 #include "virtual/sources/settings_source.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <glib.h>
 #include <sys/stat.h>
 
-#include <map>
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
+#include "com/key_file.h"
 #include "com/source_file.h"
+#include "com/unique_fd.h"
 #include "desktop/xdg_dirs.h"
 #include "fs/dir_stream.h"
+#include "fs/work_ahead.h"
+#include "virtual/sources/stamped_reads.h"
 #include "virtual/sources/xdg_system_dirs.h"
 
 namespace shellns {
@@ -22,74 +28,157 @@ constexpr char kDesktopSuffix[] = ".desktop";
 constexpr std::size_t kDesktopSuffixLength = sizeof(kDesktopSuffix) - 1;
 // Sub-folders deeper than this are not entered.
 constexpr int kMaxDepth = 8;
+// Entries of one folder from which reading them on threads pays.
+constexpr std::size_t kThreadsFrom = 256;
 
-bool EndsWithDesktop(const std::string& name) {
-  return name.size() > kDesktopSuffixLength &&
-         name.compare(name.size() - kDesktopSuffixLength, kDesktopSuffixLength, kDesktopSuffix) ==
-             0;
+bool EndsWithDesktop(std::string_view name) {
+  return name.size() > kDesktopSuffixLength && name.ends_with(kDesktopSuffix);
 }
 
-// Folders already walked, by device and inode: a link back up ("loop -> .")
-// or a second link to one folder is entered once.
-using Walked = std::set<std::pair<dev_t, ino_t>>;
+// What a shown entry says; null for one not to be shown.
+struct Panel {
+  std::string name, icon;
+};
 
-// Ids of sub-folder entries join the folder names with '-'.
-void CollectFiles(const std::string& dir, const std::string& id_prefix, int depth, Walked* walked,
-                  std::map<std::string, std::string>* files) {
-  DirPtr handle(opendir(dir.c_str()));
-  if (!handle) return;
-  struct stat self;
-  if (fstat(dirfd(handle.get()), &self) != 0 || !walked->emplace(self.st_dev, self.st_ino).second) {
-    return;
+bool HasSettingsCategory(const KeyFileGroup& entry) {
+  const std::string_view* raw = entry.Find("Categories");
+  const auto categories = raw != nullptr ? KeyFileList(*raw) : std::nullopt;
+  return categories &&
+         std::find(categories->begin(), categories->end(), kSettingsCategory) != categories->end();
+}
+
+bool Flag(const KeyFileGroup& entry, std::string_view key) {
+  const std::string_view* raw = entry.Find(key);
+  return raw != nullptr && KeyFileTrue(*raw);
+}
+
+std::shared_ptr<const Panel> ParseEntry(std::string_view text,
+                                        const std::vector<std::string>& languages) {
+  const std::optional<KeyFileGroup> entry = ReadKeyFileGroup(text, kEntryGroup);
+  if (!entry || Flag(*entry, "Hidden") || Flag(*entry, "NoDisplay") ||
+      !HasSettingsCategory(*entry)) {
+    return nullptr;
   }
-  while (const dirent* d = readdir(handle.get())) {
-    const std::string name = d->d_name;
-    if (IsSelfOrParent(d->d_name)) continue;
-    const std::string path = dir + "/" + name;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      if (depth < kMaxDepth) CollectFiles(path, id_prefix + name + "-", depth + 1, walked, files);
-    } else if (S_ISREG(st.st_mode) && EndsWithDesktop(name)) {
-      files->emplace(id_prefix + name, path);  // an earlier one keeps its place
+  std::optional<std::string> name = KeyFileLocaleString(*entry, "Name", languages);
+  if (!name || name->empty()) return nullptr;
+  return std::make_shared<const Panel>(
+      Panel{std::move(*name), KeyFileLocaleString(*entry, "Icon", languages).value_or("")});
+}
+
+// The user's languages, most wanted first, as GLib's locale lookups take them.
+std::vector<std::string> Languages() {
+  std::vector<std::string> languages;
+  for (const char* const* l = g_get_language_names(); *l != nullptr; ++l) languages.push_back(*l);
+  return languages;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string joined;
+  for (const std::string& part : parts) joined.append(part).append("\n");
+  return joined;
+}
+
+StampedStore<Panel>& LastReads() {
+  static StampedStore<Panel> store;
+  return store;
+}
+
+// One walk over the application folders. Folders already walked are known
+// by device and inode: a link back up ("loop -> .") or a second link to
+// one folder is entered once.
+class Walk {
+ public:
+  explicit Walk(const std::vector<std::string>& dirs)
+      : languages_(Languages()), last_(LastReads().Take("", Joined(languages_))) {
+    for (const std::string& dir : dirs) {
+      CollectFiles(UniqueFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), dir, "", 0);
+    }
+    last_.Update(paths_, states_, fresh_);
+    LastReads().Put("", std::move(last_));
+    std::sort(entries_.begin(), entries_.end(),
+              [](const SettingsEntry& a, const SettingsEntry& b) { return a.id < b.id; });
+  }
+
+  std::vector<SettingsEntry> Entries() && { return std::move(entries_); }
+
+ private:
+  // An entry file met first under its id.
+  struct Found {
+    std::string id, name;
+  };
+
+  // Ids of sub-folder entries join the folder names with '-'.
+  void CollectFiles(UniqueFd fd, const std::string& dir, const std::string& id_prefix, int depth) {
+    struct stat self;
+    if (!fd || fstat(fd.get(), &self) != 0 || !walked_.emplace(self.st_dev, self.st_ino).second) {
+      return;
+    }
+    const int dir_fd = fd.get();
+    DirReader reader(std::move(fd));
+    std::vector<Found> found;
+    while (const dirent64* d = reader.Next()) {
+      if (IsSelfOrParent(d->d_name)) continue;
+      unsigned char kind = d->d_type;
+      if (kind == DT_LNK || kind == DT_UNKNOWN) {
+        struct stat st;  // links are followed, to files and to folders
+        if (fstatat(dir_fd, d->d_name, &st, 0) != 0) continue;
+        kind = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+      }
+      if (kind == DT_DIR) {
+        if (depth < kMaxDepth) {
+          CollectFiles(UniqueFd(openat(dir_fd, d->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+                       dir + "/" + d->d_name, id_prefix + d->d_name + "-", depth + 1);
+        }
+      } else if (kind == DT_REG && EndsWithDesktop(d->d_name)) {
+        std::string id = id_prefix + d->d_name;
+        if (ids_.insert(id).second) found.push_back({std::move(id), d->d_name});
+      }
+    }
+    ReadFound(dir_fd, dir, found);
+  }
+
+  // Reads the entry files found in one folder, those unchanged since the
+  // last walk from what it made of them.
+  void ReadFound(int dir_fd, const std::string& dir, const std::vector<Found>& found) {
+    const std::size_t base = paths_.size();
+    for (const Found& f : found) paths_.push_back(dir + "/" + f.name);
+    states_.resize(paths_.size(), ReadState::kUnread);
+    fresh_.resize(paths_.size());
+    std::vector<std::shared_ptr<const Panel>> panels(found.size());
+    const unsigned threads = found.size() >= kThreadsFrom ? StatThreads() : 1;
+    WorkAhead reads(found.size(), threads - 1, [&](std::size_t i) {
+      const std::size_t at = base + i;
+      struct stat st;
+      if (fstatat(dir_fd, found[i].name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
+      if (const auto* last = last_.Unchanged(paths_[at], FileStamp::Of(st))) {
+        states_[at] = ReadState::kUnchanged;
+        panels[i] = last->parsed;
+        return;
+      }
+      const std::optional<std::string> text =
+          ReadSourceFileAt(dir_fd, dir, found[i].name.c_str(), true, &st);
+      if (!text) return;
+      states_[at] = ReadState::kRead;
+      fresh_[at] = {FileStamp::Of(st), ParseEntry(*text, languages_)};
+      panels[i] = fresh_[at].parsed;
+    });
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      reads.WaitFor(i);
+      if (panels[i] == nullptr) continue;
+      entries_.push_back({found[i].id, panels[i]->name, panels[i]->icon, paths_[base + i]});
     }
   }
-}
 
-bool Flag(GKeyFile* entry, const char* key) {
-  return g_key_file_get_boolean(entry, kEntryGroup, key, nullptr) != FALSE;
-}
-
-bool HasSettingsCategory(GKeyFile* entry) {
-  gsize count = 0;
-  g_auto(GStrv) categories =
-      g_key_file_get_string_list(entry, kEntryGroup, "Categories", &count, nullptr);
-  for (gsize i = 0; i < count; ++i) {
-    if (g_strcmp0(categories[i], kSettingsCategory) == 0) return true;
-  }
-  return false;
-}
-
-// False for an entry that is not to be shown or cannot be read.
-bool ReadEntry(const std::string& id, const std::string& file, SettingsEntry* out) {
-  g_autoptr(GKeyFile) entry = g_key_file_new();
-  const std::optional<std::string> text = ReadSourceFile(file);
-  if (!text ||
-      !g_key_file_load_from_data(entry, text->data(), text->size(), G_KEY_FILE_NONE, nullptr)) {
-    return false;
-  }
-  if (!g_key_file_has_group(entry, kEntryGroup)) return false;
-  if (Flag(entry, "Hidden") || Flag(entry, "NoDisplay") || !HasSettingsCategory(entry)) {
-    return false;
-  }
-  g_autofree char* name =
-      g_key_file_get_locale_string(entry, kEntryGroup, "Name", nullptr, nullptr);
-  if (name == nullptr || name[0] == '\0') return false;
-  g_autofree char* icon =
-      g_key_file_get_locale_string(entry, kEntryGroup, "Icon", nullptr, nullptr);
-  *out = {id, name, icon != nullptr ? icon : "", file};
-  return true;
-}
+  const std::vector<std::string> languages_;
+  StampedReads<Panel> last_;
+  std::set<std::pair<dev_t, ino_t>> walked_;
+  std::unordered_set<std::string> ids_;  // an earlier one keeps its place
+  // Each entry file read, by path, and what became of it.
+  std::vector<std::string> paths_;
+  std::vector<ReadState> states_;
+  std::vector<StampedRead<Panel>> fresh_;
+  std::vector<SettingsEntry> entries_;
+};
 
 }  // namespace
 
@@ -100,15 +189,7 @@ std::vector<std::string> ApplicationDirs() {
 }
 
 std::vector<SettingsEntry> ReadSettingsEntries(const std::vector<std::string>& application_dirs) {
-  std::map<std::string, std::string> files;  // id -> the file that wins
-  Walked walked;
-  for (const std::string& dir : application_dirs) CollectFiles(dir, "", 0, &walked, &files);
-  std::vector<SettingsEntry> entries;
-  for (const auto& [id, file] : files) {
-    SettingsEntry entry;
-    if (ReadEntry(id, file, &entry)) entries.push_back(std::move(entry));
-  }
-  return entries;
+  return Walk(application_dirs).Entries();
 }
 
 }  // namespace shellns

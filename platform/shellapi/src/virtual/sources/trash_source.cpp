@@ -1,15 +1,23 @@
 #include "virtual/sources/trash_source.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <glib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
+#include "com/key_file.h"
 #include "com/source_file.h"
+#include "com/unique_fd.h"
 #include "desktop/xdg_dirs.h"
 #include "fs/dir_stream.h"
+#include "fs/work_ahead.h"
+#include "virtual/sources/stamped_reads.h"
 
 namespace shellns {
 namespace {
@@ -17,33 +25,123 @@ namespace {
 constexpr char kInfoSuffix[] = ".trashinfo";
 constexpr std::size_t kInfoSuffixLength = sizeof(kInfoSuffix) - 1;
 constexpr char kInfoGroup[] = "Trash Info";
+// Entries from which reading their info files on threads pays.
+constexpr std::size_t kThreadsFrom = 256;
+
+// What a good info file says.
+struct TrashInfo {
+  std::string original_path;
+  std::int64_t deletion_time;
+};
 
 // Dates are local time without a zone, as the Trash writes them.
-std::int64_t ParseDeletionDate(const char* text, GTimeZone* local) {
+std::int64_t ParseDeletionDate(const std::string_view* text, GTimeZone* local) {
   if (text == nullptr) return 0;
-  GDateTime* when = g_date_time_new_from_iso8601(text, local);
+  GDateTime* when = g_date_time_new_from_iso8601(std::string(*text).c_str(), local);
   if (when == nullptr) return 0;
   std::int64_t seconds = g_date_time_to_unix(when);
   g_date_time_unref(when);
   return seconds;
 }
 
+using InfoReads = StampedReads<TrashInfo>;
+
 // The original location: URI-escaped and, in the home Trash, absolute.
-bool ReadInfo(const std::string& info_path, GTimeZone* local, TrashEntry* entry) {
-  g_autoptr(GKeyFile) info = g_key_file_new();
-  const std::optional<std::string> text = ReadSourceFile(info_path);
-  if (!text ||
-      !g_key_file_load_from_data(info, text->data(), text->size(), G_KEY_FILE_NONE, nullptr)) {
-    return false;
+std::shared_ptr<const TrashInfo> ParseInfo(std::string_view text, GTimeZone* local) {
+  const std::optional<KeyFileGroup> info = ReadKeyFileGroup(text, kInfoGroup);
+  if (!info) return nullptr;
+  const std::string_view* escaped = info->Find("Path");
+  if (escaped == nullptr || escaped->empty()) return nullptr;
+  g_autofree char* path = g_uri_unescape_string(std::string(*escaped).c_str(), nullptr);
+  if (path == nullptr || path[0] != '/') return nullptr;
+  return std::make_shared<const TrashInfo>(
+      TrashInfo{path, ParseDeletionDate(info->Find("DeletionDate"), local)});
+}
+
+// The entries of Trash/files, by name, with their kinds as the folder's
+// listing gives them: one read of the folder instead of a stat per entry.
+class FilesIndex {
+ public:
+  explicit FilesIndex(UniqueFd fd) : dir_(std::move(fd)) {
+    std::vector<std::pair<std::size_t, unsigned char>> ends;  // in names_
+    while (const dirent64* e = dir_.Next()) {
+      if (IsSelfOrParent(e->d_name)) continue;
+      names_ += e->d_name;
+      ends.emplace_back(names_.size(), e->d_type);
+    }
+    kinds_.reserve(ends.size());
+    std::size_t start = 0;
+    for (const auto& [end, kind] : ends) {
+      kinds_.emplace(std::string_view(names_).substr(start, end - start), kind);
+      start = end;
+    }
   }
-  g_autofree char* escaped = g_key_file_get_value(info, kInfoGroup, "Path", nullptr);
-  if (escaped == nullptr || escaped[0] == '\0') return false;
-  g_autofree char* path = g_uri_unescape_string(escaped, nullptr);
-  if (path == nullptr || path[0] != '/') return false;
-  entry->original_path = path;
-  g_autofree char* date = g_key_file_get_value(info, kInfoGroup, "DeletionDate", nullptr);
-  entry->deletion_time = ParseDeletionDate(date, local);
-  return true;
+
+  // Whether files/ holds the entry, and whether it is a folder.
+  bool Find(const std::string& name, bool* is_folder) const {
+    const auto it = kinds_.find(name);
+    if (it == kinds_.end()) return false;
+    if (it->second != DT_UNKNOWN) {
+      *is_folder = it->second == DT_DIR;
+      return true;
+    }
+    struct stat st;  // a file system that does not tell kinds
+    if (fstatat(dir_.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    *is_folder = S_ISDIR(st.st_mode);
+    return true;
+  }
+
+ private:
+  DirReader dir_;
+  std::string names_;
+  std::unordered_map<std::string_view, unsigned char> kinds_;
+};
+
+// What the threads of one reading share; none of it changes meanwhile.
+struct Reading {
+  int info_fd;
+  const std::string& info_dir;
+  const FilesIndex& files;
+  GTimeZone* local;
+  const InfoReads& last;
+};
+
+// The entry an info file describes, if both are there and the info is good.
+// *state says whether the info file was read; if so, *read has it.
+std::optional<TrashEntry> ReadEntry(const Reading& r, const std::string& info_name,
+                                    ReadState* state, StampedRead<TrashInfo>* read) {
+  TrashEntry entry{};
+  entry.file_name = info_name.substr(0, info_name.size() - kInfoSuffixLength);
+  if (!r.files.Find(entry.file_name, &entry.is_folder)) return std::nullopt;
+  struct stat info_st;
+  const StampedRead<TrashInfo>* last = nullptr;
+  if (!r.last.reads.empty() &&
+      fstatat(r.info_fd, info_name.c_str(), &info_st, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(info_st.st_mode)) {
+    last = r.last.Unchanged(info_name, FileStamp::Of(info_st));
+  }
+  const TrashInfo* info = nullptr;
+  if (last != nullptr) {
+    *state = ReadState::kUnchanged;
+    info = last->parsed.get();
+  } else {
+    // The Trash writes its info files itself: a link in their place is none.
+    const std::optional<std::string> text =
+        ReadSourceFileAt(r.info_fd, r.info_dir, info_name.c_str(), false, &info_st);
+    if (!text) return std::nullopt;
+    *state = ReadState::kRead;
+    *read = {FileStamp::Of(info_st), ParseInfo(*text, r.local)};
+    info = read->parsed.get();
+  }
+  if (info == nullptr) return std::nullopt;
+  entry.original_path = info->original_path;
+  entry.deletion_time = info->deletion_time;
+  return entry;
+}
+
+StampedStore<TrashInfo>& LastReads() {
+  static StampedStore<TrashInfo> store;
+  return store;
 }
 
 }  // namespace
@@ -55,28 +153,39 @@ std::vector<TrashEntry> ReadTrash(const std::string& trash_dir) {
   const std::string info_dir = trash_dir + "/info";
   DirPtr dir(opendir(info_dir.c_str()));
   if (!dir) return entries;
+  UniqueFd files_fd(open((trash_dir + "/files").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!files_fd) return entries;
+  const FilesIndex files(std::move(files_fd));
+  std::vector<std::string> info_names;
+  while (const dirent* d = readdir(dir.get())) {
+    const std::string_view info_name = d->d_name;
+    // "..trashinfo" would list files/. and "...trashinfo" files/..: the
+    // Trash itself and its parent.
+    if (info_name.size() <= kInfoSuffixLength || !info_name.ends_with(kInfoSuffix) ||
+        info_name == "..trashinfo" || info_name == "...trashinfo") {
+      continue;
+    }
+    info_names.emplace_back(info_name);
+  }
   // Looked up once: finding the local zone reads the zone database.
   const std::unique_ptr<GTimeZone, decltype(&g_time_zone_unref)> local(g_time_zone_new_local(),
                                                                       g_time_zone_unref);
-  while (const dirent* d = readdir(dir.get())) {
-    const std::string info_name = d->d_name;
-    if (info_name.size() <= kInfoSuffixLength ||
-        info_name.compare(info_name.size() - kInfoSuffixLength, kInfoSuffixLength, kInfoSuffix) !=
-            0) {
-      continue;
-    }
-    TrashEntry entry{};
-    entry.file_name = info_name.substr(0, info_name.size() - kInfoSuffixLength);
-    // "..trashinfo" would list files/. and "...trashinfo" files/..: the
-    // Trash itself and its parent.
-    if (entry.file_name == "." || entry.file_name == "..") continue;
-    struct stat st;
-    if (lstat((trash_dir + "/files/" + entry.file_name).c_str(), &st) != 0) continue;
-    if (!ReadInfo(info_dir + "/" + info_name, local.get(), &entry)) continue;
-    entry.is_folder = S_ISDIR(st.st_mode);
-    entry.size = entry.is_folder ? 0 : static_cast<std::uint64_t>(st.st_size);
-    entries.push_back(std::move(entry));
+  InfoReads last = LastReads().Take(trash_dir, g_time_zone_get_identifier(local.get()));
+  // One small file for each entry: a big Trash is read on a few threads.
+  const Reading reading{dirfd(dir.get()), info_dir, files, local.get(), last};
+  const std::size_t count = info_names.size();
+  std::vector<std::optional<TrashEntry>> read(count);
+  std::vector<ReadState> states(count, ReadState::kUnread);
+  std::vector<StampedRead<TrashInfo>> fresh(count);
+  WorkAhead reads(count, (count >= kThreadsFrom ? StatThreads() : 1) - 1, [&](std::size_t i) {
+    read[i] = ReadEntry(reading, info_names[i], &states[i], &fresh[i]);
+  });
+  for (std::size_t i = 0; i < count; ++i) {
+    reads.WaitFor(i);
+    if (read[i]) entries.push_back(std::move(*read[i]));
   }
+  last.Update(info_names, states, fresh);
+  LastReads().Put(trash_dir, std::move(last));
   // readdir's order is the file system's; give callers a stable one.
   std::sort(entries.begin(), entries.end(),
             [](const TrashEntry& a, const TrashEntry& b) { return a.file_name < b.file_name; });

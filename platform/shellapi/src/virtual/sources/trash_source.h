@@ -13,7 +13,6 @@ struct TrashEntry {
   std::string original_path;   // where it was deleted from, decoded
   std::int64_t deletion_time;  // seconds since the epoch; 0 when not given
   bool is_folder;
-  std::uint64_t size;  // bytes; 0 for folders
 };
 
 // $XDG_DATA_HOME/Trash.
@@ -21,7 +20,8 @@ std::string HomeTrashDir();
 
 // Entries without a readable info file, whose info file has no absolute
 // Path, or whose name is "", "." or ".." are left out; a missing Trash is
-// empty.
+// empty. An info file unchanged since the last reading of the same Trash
+// (by its stat) is not read again.
 std::vector<TrashEntry> ReadTrash(const std::string& trash_dir);
 
 }  // namespace shellns
