@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "fixtures/xdg_home_fixture.h"
 
@@ -132,6 +134,17 @@ TEST_F(TrashSourceTest, LinksAreNotFollowed) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].file_name, "folder-link");
   EXPECT_FALSE(entries[0].is_folder);
+}
+
+// By the entries' names, whatever the info files' names sort as.
+TEST_F(TrashSourceTest, EntriesComeInTheOrderOfTheirNames) {
+  for (const char* name : {"b", "a.x", "a b", "a"}) {
+    WriteFile(trash_ + "/files/" + name, "x");
+    Trash(name, "[Trash Info]\nPath=/tmp/x\n");
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : shellns::ReadTrash(trash_)) names.push_back(entry.file_name);
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "a b", "a.x", "b"}));
 }
 
 TEST_F(TrashSourceTest, MissingTrashIsEmpty) {

@@ -162,6 +162,7 @@ class Walk {
       fresh_[at] = {FileStamp::Of(st), ParseEntry(*text, languages_)};
       panels[i] = fresh_[at].parsed;
     });
+    if (!found.empty()) reads.WaitFor(found.size() - 1);  // this thread's share first
     for (std::size_t i = 0; i < found.size(); ++i) {
       reads.WaitFor(i);
       if (panels[i] == nullptr) continue;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "com/key_file.h"
@@ -155,7 +157,14 @@ std::vector<TrashEntry> ReadTrash(const std::string& trash_dir) {
   if (!dir) return entries;
   UniqueFd files_fd(open((trash_dir + "/files").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!files_fd) return entries;
-  const FilesIndex files(std::move(files_fd));
+  // Trash/files is read on a thread while this one reads info/.
+  std::optional<FilesIndex> files;
+  std::thread files_reader;
+  try {
+    files_reader = std::thread([&] { files.emplace(std::move(files_fd)); });
+  } catch (const std::system_error&) {
+    files.emplace(std::move(files_fd));  // no thread now
+  }
   std::vector<std::string> info_names;
   while (const dirent* d = readdir(dir.get())) {
     const std::string_view info_name = d->d_name;
@@ -167,12 +176,18 @@ std::vector<TrashEntry> ReadTrash(const std::string& trash_dir) {
     }
     info_names.emplace_back(info_name);
   }
+  // Sorted by the entries' names here, the entries come out in a stable
+  // order: readdir's is the file system's.
+  std::sort(info_names.begin(), info_names.end(), [](std::string_view a, std::string_view b) {
+    return a.substr(0, a.size() - kInfoSuffixLength) < b.substr(0, b.size() - kInfoSuffixLength);
+  });
+  if (files_reader.joinable()) files_reader.join();
   // Looked up once: finding the local zone reads the zone database.
   const std::unique_ptr<GTimeZone, decltype(&g_time_zone_unref)> local(g_time_zone_new_local(),
                                                                       g_time_zone_unref);
   InfoReads last = LastReads().Take(trash_dir, g_time_zone_get_identifier(local.get()));
   // One small file for each entry: a big Trash is read on a few threads.
-  const Reading reading{dirfd(dir.get()), info_dir, files, local.get(), last};
+  const Reading reading{dirfd(dir.get()), info_dir, *files, local.get(), last};
   const std::size_t count = info_names.size();
   std::vector<std::optional<TrashEntry>> read(count);
   std::vector<ReadState> states(count, ReadState::kUnread);
@@ -180,15 +195,15 @@ std::vector<TrashEntry> ReadTrash(const std::string& trash_dir) {
   WorkAhead reads(count, (count >= kThreadsFrom ? StatThreads() : 1) - 1, [&](std::size_t i) {
     read[i] = ReadEntry(reading, info_names[i], &states[i], &fresh[i]);
   });
+  // This thread takes its share first: waiting for the last batch does
+  // every one not begun yet.
+  if (count > 0) reads.WaitFor(count - 1);
   for (std::size_t i = 0; i < count; ++i) {
     reads.WaitFor(i);
     if (read[i]) entries.push_back(std::move(*read[i]));
   }
   last.Update(info_names, states, fresh);
   LastReads().Put(trash_dir, std::move(last));
-  // readdir's order is the file system's; give callers a stable one.
-  std::sort(entries.begin(), entries.end(),
-            [](const TrashEntry& a, const TrashEntry& b) { return a.file_name < b.file_name; });
   return entries;
 }
 
