@@ -99,13 +99,13 @@ TEST_F(RenamingTest, ARefusalPutsTheOldLabelBackAndChangesNothing) {
   TShellNode* node = AsShellNode(Prepare(tree));
   docs.Child("b-folder").RefuseRename();
   const LPITEMIDLIST relative = node->NodeInfo.RelativePidl;
-  const LPITEMIDLIST absolute = node->NodeInfo.AbsolutePidl;
+  const LPITEMIDLIST absolute = node->AbsolutePidl();
   const Strings order = Texts(Root(tree));
   changed.clear();
   Type(node, "z-folder");
   EXPECT_EQ(node->Text(), "b-folder");
   EXPECT_EQ(node->NodeInfo.RelativePidl, relative);
-  EXPECT_EQ(node->NodeInfo.AbsolutePidl, absolute);
+  EXPECT_EQ(node->AbsolutePidl(), absolute);
   EXPECT_EQ(Texts(Root(tree)), order);
   EXPECT_TRUE(changed.empty());
 }

@@ -25,7 +25,7 @@ class RootTest : public ControlTest {
     ns.SetSpecialFolder(CSIDL_BITBUCKET, trash);
   }
   MemoryNode RootItem(const TNestora* tree) {
-    return UseMemoryNamespace().Resolve(Root(tree)->NodeInfo.AbsolutePidl);
+    return UseMemoryNamespace().Resolve(Root(tree)->AbsolutePidl());
   }
 
   MemoryNode docs{nullptr, nullptr};
@@ -39,16 +39,16 @@ TEST_F(RootTest, ARunTimeControlBuildsTheDesktopWhenItsWindowIsMade) {
   ASSERT_EQ(tree->Items()->TopLevelCount(), 1);
   TShellNode* root = Root(tree);
   EXPECT_EQ(root->Text(), "Desktop");
-  EXPECT_EQ(GetPIDLLevel(root->NodeInfo.AbsolutePidl), 0);
+  EXPECT_EQ(GetPIDLLevel(root->AbsolutePidl()), 0);
   EXPECT_EQ(root->NodeInfo.Attributes, 0u);
   EXPECT_TRUE(root->GetShellFolder());
   // Shown with an expand button, expanded, selected.
   EXPECT_TRUE(root->HasChildren());
   EXPECT_TRUE(root->Expanded());
   EXPECT_TRUE(root->Selected());
-  EXPECT_EQ(tree->GetAbsolutePidl(), root->NodeInfo.AbsolutePidl);
+  EXPECT_EQ(tree->GetAbsolutePidl(), root->AbsolutePidl());
   EXPECT_EQ(tree->GetRelativePidl(), root->NodeInfo.RelativePidl);
-  EXPECT_NE(root->NodeInfo.AbsolutePidl, root->NodeInfo.RelativePidl);
+  EXPECT_NE(root->AbsolutePidl(), root->NodeInfo.RelativePidl);
 }
 
 TEST_F(RootTest, ASpecialFolderIsTheRootWithItsIcons) {
@@ -103,7 +103,7 @@ TEST_F(RootTest, ASpecialFolderTheShellCannotLocateGivesTheDesktop) {
   tree->SetRootPidl(PIDL_FONTS);  // no place in this namespace
   EXPECT_EQ(tree->RootPIDL(), PIDL_FONTS);
   EXPECT_EQ(Root(tree)->Text(), "Desktop");
-  EXPECT_EQ(GetPIDLLevel(Root(tree)->NodeInfo.AbsolutePidl), 0);
+  EXPECT_EQ(GetPIDLLevel(Root(tree)->AbsolutePidl()), 0);
 }
 
 TEST_F(RootTest, TheUserDefinedRootIsACopyOfTheHostsList) {
@@ -115,7 +115,7 @@ TEST_F(RootTest, TheUserDefinedRootIsACopyOfTheHostsList) {
   tree->SetRootUserPidl(letters.get());
   EXPECT_EQ(Root(tree)->Text(), "Letters");
   EXPECT_EQ(RootItem(tree), docs.Child("Letters"));
-  EXPECT_NE(Root(tree)->NodeInfo.AbsolutePidl, letters.get());
+  EXPECT_NE(Root(tree)->AbsolutePidl(), letters.get());
   letters.reset();  // the host's list was only copied
   tree->SetRootPidl(PIDL_DESKTOP);
   tree->SetRootPidl(PIDL_USERDEFINED);
@@ -141,7 +141,7 @@ TEST_F(RootTest, AListTheDesktopCannotNameIsRefused) {
   // The user-defined root is the desktop from now on.
   tree->SetRootPidl(PIDL_DESKTOP);
   tree->SetRootPidl(PIDL_USERDEFINED);
-  EXPECT_EQ(GetPIDLLevel(Root(tree)->NodeInfo.AbsolutePidl), 0);
+  EXPECT_EQ(GetPIDLLevel(Root(tree)->AbsolutePidl()), 0);
 }
 
 // Each root property rebuilds the tree when its change matters, and only then.
@@ -210,7 +210,7 @@ TEST_F(RootTest, WhenNeitherTheDirectoryNorDriveCParsesTheDesktopIsTheRoot) {
   tree->SetRootDir("C:\\Data");
   ASSERT_EQ(tree->Items()->TopLevelCount(), 1);
   EXPECT_EQ(Root(tree)->Text(), "Desktop");
-  EXPECT_EQ(GetPIDLLevel(Root(tree)->NodeInfo.AbsolutePidl), 0);
+  EXPECT_EQ(GetPIDLLevel(Root(tree)->AbsolutePidl()), 0);
 }
 
 TEST_F(RootTest, TheRootListIsParsedFromTheNormalizedPath) {

@@ -33,7 +33,7 @@ class ShellNodeTest : public ControlTest {
     return node;
   }
   MemoryNode Item(const TShellNode* node) {
-    return UseMemoryNamespace().Resolve(node->NodeInfo.AbsolutePidl);
+    return UseMemoryNamespace().Resolve(node->AbsolutePidl());
   }
 
   MemoryNode docs{nullptr, nullptr};
@@ -43,7 +43,7 @@ class ShellNodeTest : public ControlTest {
 TEST_F(ShellNodeTest, AFreshNodeHasNothing) {
   auto* node = AsShellNode(tree->Items()->AddChild(Root(tree), "fresh"));
   EXPECT_EQ(node->NodeInfo.RelativePidl, nullptr);
-  EXPECT_EQ(node->NodeInfo.AbsolutePidl, nullptr);
+  EXPECT_EQ(node->AbsolutePidl(), nullptr);
   EXPECT_EQ(node->GetNodePath(), "");
   EXPECT_EQ(node->GetNodePidlLevel(), 0);
   EXPECT_FALSE(node->GetShellFolder());
@@ -76,8 +76,8 @@ TEST_F(ShellNodeTest, AFailedBindLeavesNoFolderAndTheChildrenOnlyTheirOwnItem) {
   // A parent without a folder contributes nothing to a child's list.
   auto* child = AsShellNode(tree->Items()->AddChild(node, "Letters"));
   FillNodeInfo(child, nullptr, docs.Child("Letters").RelativePidl().release(), false);
-  EXPECT_EQ(GetPIDLLevel(child->NodeInfo.AbsolutePidl), 1);
-  EXPECT_TRUE(SameItemAtLevel(0, child->NodeInfo.AbsolutePidl, child->NodeInfo.RelativePidl));
+  EXPECT_EQ(GetPIDLLevel(child->AbsolutePidl()), 1);
+  EXPECT_TRUE(SameItemAtLevel(0, child->AbsolutePidl(), child->NodeInfo.RelativePidl));
 }
 
 TEST_F(ShellNodeTest, ConcatTakesTheFirstItemOnly) {
@@ -96,6 +96,10 @@ TEST_F(ShellNodeTest, ARefillWithRecursionRenewsEveryDescendant) {
   TShellNode* letters = AddNode(docsNode, docs.Child("Letters"));
   TShellNode* year = AddNode(letters, docs.Child("Letters").Child("2024"));
   LPITEMIDLIST yearRelative = year->NodeInfo.RelativePidl;
+  // Kept lists name the item under its old name until the refill renews them.
+  ASSERT_EQ(year->GetNodePath(), "C:\\Docs\\Letters\\2024");
+  ASSERT_EQ(year->AbsolutePidl(), year->AbsolutePidl());
+  ASSERT_NE(letters->AbsolutePidl(), nullptr);
 
   // The shell renames Docs; its new list replaces the old one.
   TOwnedPidl old = docs.RelativePidl();

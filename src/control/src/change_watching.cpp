@@ -47,10 +47,10 @@ void TNestora::SetWatchChanges(bool value) {
 
 void TNestora::WatchNode(TShellNode* node) {
   if (!FWatchChanges || !node || node->NodeInfo.WatchId || !node->NodeInfo.ShellFolder ||
-      !node->NodeInfo.AbsolutePidl || !HandleAllocated()) {
+      !node->AbsolutePidl() || !HandleAllocated()) {
     return;
   }
-  const SHChangeNotifyEntry entry{node->NodeInfo.AbsolutePidl, FALSE};
+  const SHChangeNotifyEntry entry{node->AbsolutePidl(), FALSE};
   node->NodeInfo.WatchId =
       SHChangeNotifyRegister(Handle(), SHCNRF_InterruptLevel | SHCNRF_ShellLevel,
                              SHCNE_ALLEVENTS, WatchMessage, 1, &entry);

@@ -114,7 +114,9 @@ void TNestora::ShowImageList() {
 }
 
 void TNestora::SetNodeImages(TShellNode* node) const {
-  const LPCITEMIDLIST absolute = node->NodeInfo.AbsolutePidl;
+  // Asked of every listed item: the node keeps no list for it.
+  const TAbsoluteList list(node);
+  const LPCITEMIDLIST absolute = list.Get();
   int icon = IconIndex(absolute, SHGFI_SYSICONINDEX | SHGFI_PIDL);
   node->SetImageIndex(icon);
   if (node->HasAttribute(SFGAO_FOLDER)) {

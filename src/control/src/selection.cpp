@@ -56,7 +56,7 @@ LPITEMIDLIST TNestora::GetRelativePidl() const {
 
 LPITEMIDLIST TNestora::GetAbsolutePidl() const {
   const TShellNode* node = AsShellNode(Selected());
-  return node ? node->NodeInfo.AbsolutePidl : nullptr;
+  return node ? node->AbsolutePidl() : nullptr;
 }
 
 ComPtr<IShellFolder> TNestora::GetShellFolder() const {
@@ -81,7 +81,7 @@ void TNestora::SelectPath(const std::string& path) {
   // Owns what the parse handed out, also when it failed.
   TTargetList target(parsed);
   if (!ok) return;
-  const LPCITEMIDLIST rootList = FRootNode->NodeInfo.AbsolutePidl;
+  const LPCITEMIDLIST rootList = FRootNode->AbsolutePidl();
   const int rootLevel = GetPIDLLevel(rootList);
   if (rootLevel >= GetPIDLLevel(target.Get())) return;
   // Only a path below the root is walked: its first items must be the

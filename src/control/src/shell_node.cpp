@@ -26,12 +26,60 @@ TShellNode::TShellNode(TTreeNodes* owner) : TTreeNode(owner) {}
 TShellNode::~TShellNode() {
   if (NodeInfo.WatchId) SHChangeNotifyDeregister(NodeInfo.WatchId);
   FreePidl(NodeInfo.RelativePidl);
-  FreePidl(NodeInfo.AbsolutePidl);
+  FreePidl(FAbsolutePidl);
 }
 
-std::string TShellNode::GetNodePath() const { return GetPathFromPidl(NodeInfo.AbsolutePidl); }
+bool TShellNode::AppendAbsolute(std::vector<BYTE>& out) const {
+  const auto append = [&out](LPCITEMIDLIST list, std::size_t bytes) {
+    const auto* p = reinterpret_cast<const BYTE*>(list);
+    out.insert(out.end(), p, p + bytes);
+  };
+  if (FAbsolutePidl) {
+    append(FAbsolutePidl, GetPidlLen(FAbsolutePidl));
+    return true;
+  }
+  if (!FFilled) return false;
+  const LPCITEMIDLIST relative = NodeInfo.RelativePidl;
+  const TShellNode* parent = AsShellNode(Parent());
+  // The root's list is from the desktop already.
+  if (!parent) {
+    if (!relative) return false;
+    append(relative, GetPidlLen(relative));
+    return true;
+  }
+  // The rule of ConcatPidl: the parent's list (when it has a folder), then
+  // the first item; an empty item list stands for the parent itself.
+  const USHORT first = relative ? ItemSizeAt(relative) : 0;
+  if (first == 0) return parent->AppendAbsolute(out);
+  if (parent->NodeInfo.ShellFolder) parent->AppendAbsolute(out);
+  append(relative, first);
+  return true;
+}
 
-int TShellNode::GetNodePidlLevel() const { return GetPIDLLevel(NodeInfo.AbsolutePidl); }
+LPITEMIDLIST TShellNode::AbsolutePidl() const {
+  if (!FAbsolutePidl) {
+    const TAbsoluteList made(this);
+    CopyPidl(made.Get(), FAbsolutePidl);
+  }
+  return FAbsolutePidl;
+}
+
+TAbsoluteList::TAbsoluteList(const TShellNode* node) {
+  if (!node) return;
+  if (node->FAbsolutePidl) {
+    FList = node->FAbsolutePidl;
+  } else if (node->AppendAbsolute(FBytes)) {
+    FBytes.push_back(0);
+    FBytes.push_back(0);
+    FList = reinterpret_cast<LPCITEMIDLIST>(FBytes.data());
+  }
+}
+
+std::string TShellNode::GetNodePath() const {
+  return GetPathFromPidl(TAbsoluteList(this).Get());
+}
+
+int TShellNode::GetNodePidlLevel() const { return GetPIDLLevel(TAbsoluteList(this).Get()); }
 
 ComPtr<IShellFolder> TShellNode::GetShellFolder() const { return NodeInfo.ShellFolder; }
 
@@ -61,7 +109,7 @@ TAttributes TShellNode::GetAttributes() const {
 
 LPITEMIDLIST ConcatPidl(const TShellNode* parent, LPCITEMIDLIST relative) {
   if (parent == nullptr) return ConcatPidl(nullptr, nullptr, relative);
-  return ConcatPidl(parent->NodeInfo.ShellFolder.Get(), parent->NodeInfo.AbsolutePidl, relative);
+  return ConcatPidl(parent->NodeInfo.ShellFolder.Get(), TAbsoluteList(parent).Get(), relative);
 }
 
 void FillNodeInfo(TShellNode* node, IShellFolder* parentFolder, LPITEMIDLIST relative,
@@ -76,17 +124,12 @@ void FillNodeInfo(TShellNode* node, IShellFolder* parentFolder, LPITEMIDLIST rel
     }
     if (relative != info.RelativePidl) {
       FreePidl(info.RelativePidl);
-      FreePidl(info.AbsolutePidl);
       info.RelativePidl = relative;
     }
   }
-  // Freed first: when the new list cannot be made, the node has none.
-  FreePidl(info.AbsolutePidl);
-  if (TTreeNode* parent = node->Parent()) {
-    info.AbsolutePidl = ConcatPidl(AsShellNode(parent), info.RelativePidl);
-  } else {
-    CopyPidl(info.RelativePidl, info.AbsolutePidl);
-  }
+  // Made again from the new lists when next asked for.
+  FreePidl(node->FAbsolutePidl);
+  node->FFilled = true;
   if (recursive) {
     for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
       TShellNode* shellChild = AsShellNode(child);

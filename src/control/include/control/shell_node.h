@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "shellapi/interfaces.h"
 #include "vcl/set.h"
@@ -20,20 +21,19 @@ struct TFolderIdentity {
 };
 
 struct TNodeInfo {
-  // Relative to the parent's folder; for the root, from the desktop.
+  // Relative to the parent's folder; for the root, from the desktop. The
+  // list from the desktop is TShellNode::AbsolutePidl.
   LPITEMIDLIST RelativePidl = nullptr;
-  // From the desktop.
-  LPITEMIDLIST AbsolutePidl = nullptr;
   // The item's own folder; empty when the shell does not bind it (files).
   ComPtr<IShellFolder> ShellFolder;
   // SFGAO_ bits of the latest listing of the parent; 0 for the root.
   ULONG Attributes = 0;
+  // The shell's change registration for the node's folder; 0 for none.
+  ULONG WatchId = 0;
   // The node's sub-items have been listed.
   bool Enumerated = false;
   // Mark of a refresh: the shell still lists this child.
   bool Found = false;
-  // The shell's change registration for the node's folder; 0 for none.
-  ULONG WatchId = 0;
   // A change came while a label editor was open on a child.
   bool WatchDeferred = false;
   // The folder the registration follows, found when it was made: a rename
@@ -76,6 +76,12 @@ class TShellNode : public TTreeNode {
 
   TNodeInfo NodeInfo;
 
+  // The item's list from the desktop, owned by the node; nil before
+  // FillNodeInfo. It is made from the ancestors' lists when first asked
+  // for and kept until the node goes or is filled again, so the many files
+  // of a listing hold their relative list only.
+  LPITEMIDLIST AbsolutePidl() const;
+
   // The item's file-system path; empty for items outside the file system.
   std::string GetNodePath() const;
   // Depth below the desktop (at most kMaxPidlLevel).
@@ -100,6 +106,31 @@ class TShellNode : public TTreeNode {
   // OnChange. False, with nothing changed, for the current text, a node
   // without a parent folder, or a refusal of the shell.
   bool SetDisplaynameName(const std::string& NewName);
+
+ private:
+  friend class TAbsoluteList;
+  friend void FillNodeInfo(TShellNode*, IShellFolder*, LPITEMIDLIST, bool);
+
+  // Appends the list from the desktop without its terminator; false, with
+  // nothing appended, when the node has none.
+  bool AppendAbsolute(std::vector<BYTE>& out) const;
+
+  mutable LPITEMIDLIST FAbsolutePidl = nullptr;  // made by AbsolutePidl
+  bool FFilled = false;                          // FillNodeInfo has run
+};
+
+// A node's list from the desktop for one question, without making the node
+// keep one: the node's own when it has it, else built in this holder.
+class TAbsoluteList {
+ public:
+  explicit TAbsoluteList(const TShellNode* node);
+  TAbsoluteList(const TAbsoluteList&) = delete;
+  TAbsoluteList& operator=(const TAbsoluteList&) = delete;
+  LPCITEMIDLIST Get() const { return FList; }
+
+ private:
+  std::vector<BYTE> FBytes;
+  LPCITEMIDLIST FList = nullptr;
 };
 
 // The node as the TShellNode it is: a TNestora's CreateNode makes every node
@@ -112,10 +143,11 @@ inline const TShellNode* AsShellNode(const TTreeNode* node) {
   return AsShellNode(const_cast<TTreeNode*>(node));
 }
 
-// Fills the node's lists and folder. relative (taken over by the node) is
+// Fills the node's list and folder. relative (taken over by the node) is
 // the item in parentFolder; the folder is bound from it, and the absolute
-// list rebuilt from the parent node's. With recursive, every descendant is
-// bound again through its new parent folder and gets a new absolute list.
+// list will be made anew from the parent node's. With recursive, every
+// descendant is bound again through its new parent folder and its absolute
+// list made anew.
 void FillNodeInfo(TShellNode* node, IShellFolder* parentFolder, LPITEMIDLIST relative,
                   bool recursive);
 
