@@ -1,11 +1,96 @@
 #include <algorithm>
+#include <cstring>
 
+#include "block_pool.h"
 #include "vcl/peer.h"
 #include "vcl/tree_view.h"
 
+namespace {
+
+constexpr unsigned kLengthBits = 7;
+constexpr unsigned char kMoreLength = 0x80;
+
+std::size_t LengthBytes(std::size_t length) {
+  std::size_t n = 1;
+  while (length >>= kLengthBits) ++n;
+  return n;
+}
+
+// The label's length, and where its bytes start.
+std::size_t ReadLength(const char* block, const char** bytes) {
+  std::size_t length = 0;
+  unsigned shift = 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(block);
+  for (;; shift += kLengthBits) {
+    const unsigned char b = *p++;
+    length |= static_cast<std::size_t>(b & ~kMoreLength) << shift;
+    if ((b & kMoreLength) == 0) break;
+  }
+  *bytes = reinterpret_cast<const char*>(p);
+  return length;
+}
+
+std::size_t BlockSize(const char* block) {
+  const char* bytes;
+  const std::size_t length = ReadLength(block, &bytes);
+  return static_cast<std::size_t>(bytes - block) + length;
+}
+
+}  // namespace
+
+void* TTreeNode::operator new(std::size_t size) { return vcl_pool::Allocate(size); }
+
+void TTreeNode::operator delete(void* node, std::size_t size) noexcept {
+  vcl_pool::Free(node, size);
+}
+
+void* TTreeNode::operator new(std::size_t size, std::align_val_t alignment) {
+  return ::operator new(size, alignment);
+}
+
+void TTreeNode::operator delete(void* node, std::size_t size, std::align_val_t alignment) noexcept {
+  ::operator delete(node, size, alignment);
+}
+
 TTreeNode::TTreeNode(TTreeNodes* owner) : FOwner(owner) {}
 
-TTreeNode::~TTreeNode() = default;
+TTreeNode::~TTreeNode() { AssignText({}); }
+
+const std::vector<TTreeNode*>& TTreeNode::Children() const {
+  static const std::vector<TTreeNode*> none;
+  return FChildren ? FChildren->Items : none;
+}
+
+std::vector<TTreeNode*>& TTreeNode::OwnChildren() {
+  if (!FChildren) FChildren = std::make_unique<TChildList>();
+  return FChildren->Items;
+}
+
+std::string_view TTreeNode::TextView() const {
+  if (!FText) return {};
+  const char* bytes;
+  const std::size_t length = ReadLength(FText, &bytes);
+  return {bytes, length};
+}
+
+void TTreeNode::AssignText(std::string_view text) {
+  char* made = nullptr;
+  if (!text.empty()) {
+    made = static_cast<char*>(vcl_pool::Allocate(LengthBytes(text.size()) + text.size()));
+    auto* p = reinterpret_cast<unsigned char*>(made);
+    for (std::size_t length = text.size();; length >>= kLengthBits) {
+      const auto low = static_cast<unsigned char>(length & ~static_cast<std::size_t>(kMoreLength));
+      if (length >> kLengthBits == 0) {
+        *p++ = low;
+        break;
+      }
+      *p++ = low | kMoreLength;
+    }
+    std::memcpy(p, text.data(), text.size());
+  }
+  if (FText) vcl_pool::Free(FText, BlockSize(FText));
+  FText = made;
+}
 
 TCustomTreeView* TTreeNode::TreeView() const { return FOwner ? FOwner->Owner() : nullptr; }
 
@@ -20,11 +105,11 @@ int TTreeNode::Level() const {
 }
 
 TTreeNode* TTreeNode::GetFirstChild() const {
-  return FChildren.empty() ? nullptr : FChildren.front();
+  return Children().empty() ? nullptr : Children().front();
 }
 
 TTreeNode* TTreeNode::GetLastChild() const {
-  return FChildren.empty() ? nullptr : FChildren.back();
+  return Children().empty() ? nullptr : Children().back();
 }
 
 TTreeNode* TTreeNode::GetNextChild(TTreeNode* child) const {
@@ -36,18 +121,20 @@ TTreeNode* TTreeNode::GetPrevChild(TTreeNode* child) const {
 }
 
 void TTreeNode::Renumber() const {
-  const int count = static_cast<int>(FChildren.size());
-  for (int i = FIndexedChildren; i < count; ++i) FChildren[static_cast<std::size_t>(i)]->FIndex = i;
-  FIndexedChildren = count;
+  if (!FChildren) return;
+  const auto& items = FChildren->Items;
+  const int count = static_cast<int>(items.size());
+  for (int i = FChildren->Indexed; i < count; ++i) items[static_cast<std::size_t>(i)]->FIndex = i;
+  FChildren->Indexed = count;
 }
 
 void TTreeNode::ChildrenMoved(std::size_t first) const {
-  FIndexedChildren = std::min(FIndexedChildren, static_cast<int>(first));
+  if (FChildren) FChildren->Indexed = std::min(FChildren->Indexed, static_cast<int>(first));
 }
 
 TTreeNode* TTreeNode::getNextSibling() const {
   if (!FParent) return nullptr;
-  const auto& siblings = FParent->FChildren;
+  const auto& siblings = FParent->Children();
   const auto next = static_cast<std::size_t>(Index()) + 1;
   return next < siblings.size() ? siblings[next] : nullptr;
 }
@@ -55,11 +142,11 @@ TTreeNode* TTreeNode::getNextSibling() const {
 TTreeNode* TTreeNode::getPrevSibling() const {
   if (!FParent) return nullptr;
   const int index = Index();
-  return index == 0 ? nullptr : FParent->FChildren[static_cast<std::size_t>(index) - 1];
+  return index == 0 ? nullptr : FParent->Children()[static_cast<std::size_t>(index) - 1];
 }
 
 TTreeNode* TTreeNode::GetNext() const {
-  if (!FChildren.empty()) return FChildren.front();
+  if (!Children().empty()) return Children().front();
   for (const TTreeNode* n = this; n; n = n->Parent()) {
     if (TTreeNode* s = n->getNextSibling()) return s;
   }
@@ -74,7 +161,7 @@ TTreeNode* TTreeNode::GetPrev() const {
 }
 
 TTreeNode* TTreeNode::GetNextVisible() const {
-  if (FExpanded && !FChildren.empty()) return FChildren.front();
+  if (FExpanded && !Children().empty()) return Children().front();
   for (const TTreeNode* n = this; n; n = n->Parent()) {
     if (TTreeNode* s = n->getNextSibling()) return s;
   }
@@ -84,7 +171,7 @@ TTreeNode* TTreeNode::GetNextVisible() const {
 TTreeNode* TTreeNode::GetPrevVisible() const {
   TTreeNode* prev = getPrevSibling();
   if (!prev) return Parent();
-  while (prev->FExpanded && !prev->FChildren.empty()) prev = prev->FChildren.back();
+  while (prev->FExpanded && !prev->Children().empty()) prev = prev->Children().back();
   return prev;
 }
 
@@ -108,8 +195,8 @@ void TTreeNode::Changed(TNodeChange what) {
 }
 
 void TTreeNode::SetText(const std::string& text) {
-  if (text == FText) return;
-  FText = text;
+  if (text == TextView()) return;
+  AssignText(text);
   Changed(ncText);
 }
 
@@ -146,7 +233,7 @@ void TTreeNode::SetHasChildren(bool value) {
 
 void TTreeNode::CollapseIfEmpty() {
   // Nothing to show and no button: the node cannot stay open.
-  if (!FExpanded || FHasChildren || !FChildren.empty()) return;
+  if (!FExpanded || FHasChildren || !Children().empty()) return;
   FExpanded = false;
   FOwner->Notify([&](TTreeNodesObserver& o) { o.NodeExpandedChanged(this); });
 }
@@ -162,13 +249,13 @@ void TTreeNode::SetExpanded(bool value) {
 void TTreeNode::ExpandItem(bool expand) {
   // Like the window system's tree: only a node with children or an expand
   // button is asked about, and it is asked every time.
-  if (!FHasChildren && FChildren.empty()) return;
+  if (!FHasChildren && Children().empty()) return;
   TCustomTreeView* view = TreeView();
   TNodeWatch self(*FOwner, this);
   if (expand) {
     if (!view->CanExpand(this) || !self) return;
     // The listing may have found nothing: then there is nothing to show.
-    if (!FHasChildren && FChildren.empty()) return;
+    if (!FHasChildren && Children().empty()) return;
     if (!FExpanded) {
       FExpanded = true;
       FOwner->Notify([&](TTreeNodesObserver& o) { o.NodeExpandedChanged(this); });
@@ -206,7 +293,7 @@ void TTreeNode::Expand(bool recurse) {
 
 void TTreeNode::Collapse(bool recurse) {
   if (recurse) {
-    for (std::size_t i = 0; i < FChildren.size(); ++i) FChildren[i]->Collapse(true);
+    for (int i = 0; i < Count(); ++i) Children()[static_cast<std::size_t>(i)]->Collapse(true);
   }
   ExpandItem(false);
 }
@@ -229,7 +316,7 @@ void TTreeNode::Delete() {
 }
 
 void TTreeNode::DeleteChildren() {
-  if (FChildren.empty()) return;
+  if (Children().empty()) return;
   FOwner->DeleteRange(this, 0, Count() - 1);
 }
 
@@ -240,9 +327,9 @@ void TTreeNode::EndEdit(bool cancel) {
   if (view->EditingNode() != this) return;
   if (cancel) {
     if (TTreeViewPeer* peer = view->TreePeer()) peer->CancelEdit();
-    view->EditFinished(this, FText, true);
+    view->EditFinished(this, Text(), true);
   } else {
-    view->EditFinished(this, FText, false);
+    view->EditFinished(this, Text(), false);
   }
 }
 
@@ -328,21 +415,21 @@ void StableSort(std::vector<TTreeNode*>& items, const Before& before) {
 
 bool TTreeNode::CustomSort(const TTVCompare& compare, std::intptr_t data, bool recurse) {
   TCustomTreeView* view = TreeView();
-  if (FChildren.size() > 1) {
-    std::vector<TTreeNode*> sorted = FChildren;
+  if (Count() > 1) {
+    std::vector<TTreeNode*>& children = FChildren->Items;
+    std::vector<TTreeNode*> sorted = children;
     StableSort(sorted, [&](TTreeNode* a, TTreeNode* b) {
       return (compare ? compare(a, b, data) : view->Compare(a, b, data)) < 0;
     });
-    if (sorted != FChildren) {
+    if (sorted != children) {
       FOwner->Notify([&](TTreeNodesObserver& o) { o.ChildrenReordering(this); });
-      FChildren = std::move(sorted);
+      children = std::move(sorted);
       ChildrenMoved(0);
       FOwner->Notify([&](TTreeNodesObserver& o) { o.ChildrenReordered(this); });
     }
   }
   if (recurse) {
-    for (std::size_t i = 0; i < FChildren.size(); ++i)
-      FChildren[i]->CustomSort(compare, data, true);
+    for (int i = 0; i < Count(); ++i) Children()[static_cast<std::size_t>(i)]->CustomSort(compare, data, true);
   }
   return true;
 }

@@ -6,8 +6,8 @@ TTreeNodes::TTreeNodes(TCustomTreeView* owner)
     : FOwner(owner), FRoot(std::make_unique<TTreeNode>(this)) {}
 
 TTreeNodes::~TTreeNodes() {
-  for (TTreeNode* child : FRoot->FChildren) FreeSubtree(child);
-  FRoot->FChildren.clear();
+  for (TTreeNode* child : FRoot->Children()) FreeSubtree(child);
+  FRoot->FChildren.reset();
   FCount = 0;
 }
 
@@ -27,18 +27,18 @@ TTreeNode* TTreeNodes::InternalAdd(TTreeNode* parent, int index, const std::stri
     throw EComponentError("CreateNode must make a node of this tree's collection");
   }
   TTreeNode* node = made.get();
-  node->FText = text;
+  node->AssignText(text);
   node->FData = data;
   Notify([&](TTreeNodesObserver& o) {
     o.NodeInserting(parent == FRoot.get() ? nullptr : parent, index);
   });
-  auto& siblings = parent->FChildren;
+  auto& siblings = parent->OwnChildren();
   const bool appended = static_cast<std::size_t>(index) == siblings.size();
   siblings.insert(siblings.begin() + index, made.release());
   node->FParent = parent;
   node->FIndex = index;
-  if (appended && static_cast<std::size_t>(parent->FIndexedChildren) + 1 == siblings.size()) {
-    parent->FIndexedChildren = static_cast<int>(siblings.size());
+  if (appended && static_cast<std::size_t>(parent->FChildren->Indexed) + 1 == siblings.size()) {
+    parent->FChildren->Indexed = static_cast<int>(siblings.size());
   } else {
     parent->ChildrenMoved(static_cast<std::size_t>(index));
   }
@@ -89,13 +89,13 @@ TTreeNode* TTreeNodes::Insert(TTreeNode* sibling, const std::string& text) {
 }
 
 void TTreeNodes::Clear() {
-  if (FRoot->FChildren.empty()) return;
+  if (FRoot->Children().empty()) return;
   const TTreeNodesUpdate update(*this);
   DeleteRange(FRoot.get(), 0, FRoot->Count() - 1);
 }
 
 void TTreeNodes::DeleteRange(TTreeNode* parent, int first, int last) {
-  auto& siblings = parent->FChildren;
+  auto& siblings = parent->OwnChildren();
   // Nodes already on their way out are left to the deletion under way.
   for (int i = first; i <= last; ++i) {
     if (siblings[static_cast<std::size_t>(i)]->FDeleting) return;
@@ -138,12 +138,14 @@ void TTreeNodes::DeleteRange(TTreeNode* parent, int first, int last) {
     for (std::size_t i = runStart; i < tops.size(); ++i) FreeSubtree(tops[i]);
     tops.resize(runStart);
   }
+  // The list of children goes with the last of them.
+  if (parent->FChildren && parent->FChildren->Items.empty()) parent->FChildren.reset();
   if (parent != FRoot.get()) parent->CollapseIfEmpty();
 }
 
 void TTreeNodes::FreeSubtree(TTreeNode* node) {
-  for (TTreeNode* child : node->FChildren) FreeSubtree(child);
-  node->FChildren.clear();
+  for (TTreeNode* child : node->Children()) FreeSubtree(child);
+  node->FChildren.reset();
   NodeGone(node);
   delete node;
 }

@@ -86,7 +86,7 @@ void TCustomTreeView::NodesLeaving(TTreeNode* parent, int first, int last) {
   TTreeNode* container = parent ? parent : FNodes->FRoot.get();
   auto inRange = [&](TTreeNode* n) {
     for (int i = first; i <= last; ++i) {
-      TTreeNode* top = container->FChildren[static_cast<std::size_t>(i)];
+      TTreeNode* top = container->Children()[static_cast<std::size_t>(i)];
       if (n == top || n->HasAsParent(top)) return true;
     }
     return false;
@@ -100,10 +100,10 @@ void TCustomTreeView::NodesLeaving(TTreeNode* parent, int first, int last) {
     // previous one, else the parent takes the selection. It cannot be
     // refused, so OnChanging is not asked.
     TTreeNode* next = nullptr;
-    if (static_cast<std::size_t>(last) + 1 < container->FChildren.size()) {
-      next = container->FChildren[static_cast<std::size_t>(last) + 1];
+    if (static_cast<std::size_t>(last) + 1 < container->Children().size()) {
+      next = container->Children()[static_cast<std::size_t>(last) + 1];
     } else if (first > 0) {
-      next = container->FChildren[static_cast<std::size_t>(first) - 1];
+      next = container->Children()[static_cast<std::size_t>(first) - 1];
     } else {
       next = parent;
     }

@@ -69,6 +69,9 @@ enum TAttribute {
 using TAttributes = TSet<TAttribute>;
 
 class TShellNode : public TTreeNode {
+  // First, so that it takes the last padding byte of the base.
+  bool FFilled = false;  // FillNodeInfo has run
+
  public:
   explicit TShellNode(TTreeNodes* owner);
   // Frees both lists; the folder reference goes with the node.
@@ -116,7 +119,6 @@ class TShellNode : public TTreeNode {
   bool AppendAbsolute(std::vector<BYTE>& out) const;
 
   mutable LPITEMIDLIST FAbsolutePidl = nullptr;  // made by AbsolutePidl
-  bool FFilled = false;                          // FillNodeInfo has run
 };
 
 // A node's list from the desktop for one question, without making the node

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vcl/controls.h"
@@ -49,11 +51,11 @@ class TTreeNode {
   int Level() const;
   // Position among its siblings.
   int Index() const {
-    if (FParent && FIndex >= FParent->FIndexedChildren) FParent->Renumber();
+    if (FParent && FIndex >= FParent->FChildren->Indexed) FParent->Renumber();
     return FIndex;
   }
-  int Count() const { return static_cast<int>(FChildren.size()); }
-  TTreeNode* Item(int index) const { return FChildren.at(index); }
+  int Count() const { return FChildren ? static_cast<int>(FChildren->Items.size()) : 0; }
+  TTreeNode* Item(int index) const { return Children().at(static_cast<std::size_t>(index)); }
   TTreeNode* operator[](int index) const { return Item(index); }
   TTreeNode* GetFirstChild() const;
   TTreeNode* GetLastChild() const;
@@ -72,7 +74,8 @@ class TTreeNode {
   // Every ancestor is expanded.
   bool IsVisible() const;
 
-  const std::string& Text() const { return FText; }
+  std::string Text() const { return std::string(TextView()); }
+  std::string_view TextView() const;
   void SetText(const std::string& text);
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int index);
@@ -120,6 +123,13 @@ class TTreeNode {
   bool CustomSort(const TTVCompare& compare, std::intptr_t data, bool recurse = false);
   bool AlphaSort(bool recurse = false) { return CustomSort(nullptr, 0, recurse); }
 
+  // Nodes (of any subclass) come from a pool of same-sized blocks: no heap
+  // header per node, and a folder listed again reuses the same memory.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* node, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void* node, std::size_t size, std::align_val_t alignment) noexcept;
+
  private:
   friend class TTreeNodes;
   friend class TCustomTreeView;
@@ -134,17 +144,28 @@ class TTreeNode {
   // Recomputes the cached indexes of the children from FIndexedChildren on.
   void Renumber() const;
 
+  // Made with the first child: most nodes (files) never have one.
+  struct TChildList {
+    std::vector<TTreeNode*> Items;
+    mutable int Indexed = 0;  // children below this have their index right
+  };
+  const std::vector<TTreeNode*>& Children() const;
+  std::vector<TTreeNode*>& OwnChildren();
+  // Sets the label without telling anyone.
+  void AssignText(std::string_view text);
+
   TTreeNodes* FOwner;
   TTreeNode* FParent = nullptr;  // the collection's hidden root for top-level nodes
-  std::vector<TTreeNode*> FChildren;
+  std::unique_ptr<TChildList> FChildren;
+  // The label in a block of the node pool: its length (7 bits a byte, the
+  // high bit set on all but the last), then its bytes; nullptr when empty.
+  char* FText = nullptr;
+  void* FData = nullptr;
   mutable int FIndex = 0;
-  mutable int FIndexedChildren = 0;  // children below this have their index right
-  std::string FText;
   int FImageIndex = -1;
   int FSelectedIndex = -1;
   int FOverlayIndex = -1;
   int FStateIndex = -1;
-  void* FData = nullptr;
   bool FHasChildren = false;
   bool FExpanded = false;
   bool FDeleting = false;

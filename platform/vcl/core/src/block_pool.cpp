@@ -1,0 +1,130 @@
+#include "block_pool.h"
+
+#include <cstdint>
+#include <mutex>
+#include <new>
+
+namespace vcl_pool {
+
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kClasses = kMaxPooled / kGrain;
+
+// The head of each chunk; blocks follow it.
+struct Chunk {
+  Chunk* prev = nullptr;  // in its class's list of chunks with room
+  Chunk* next = nullptr;
+  void* free = nullptr;  // freed blocks, linked through their first bytes
+  std::size_t carved;    // offset of the first byte never handed out
+  std::size_t blockSize;
+  std::size_t live = 0;
+  bool listed = false;
+};
+constexpr std::size_t kFirstBlock = (sizeof(Chunk) + kGrain - 1) / kGrain * kGrain;
+
+struct SizeClass {
+  Chunk* room = nullptr;   // chunks with a free or uncarved block
+  Chunk* spare = nullptr;  // an empty chunk kept for the next fill
+};
+
+struct Pool {
+  std::mutex mutex;
+  SizeClass classes[kClasses];
+};
+
+Pool& ThePool() {
+  // Never destroyed: nodes may go in static destructors.
+  static Pool* pool = new Pool;
+  return *pool;
+}
+
+void Link(SizeClass& c, Chunk* chunk) {
+  chunk->prev = nullptr;
+  chunk->next = c.room;
+  if (c.room) c.room->prev = chunk;
+  c.room = chunk;
+  chunk->listed = true;
+}
+
+void Unlink(SizeClass& c, Chunk* chunk) {
+  if (chunk->prev) chunk->prev->next = chunk->next;
+  if (chunk->next) chunk->next->prev = chunk->prev;
+  if (c.room == chunk) c.room = chunk->next;
+  chunk->prev = chunk->next = nullptr;
+  chunk->listed = false;
+}
+
+bool Full(const Chunk* chunk) {
+  return chunk->free == nullptr && chunk->carved + chunk->blockSize > kChunk;
+}
+
+Chunk* NewChunk(std::size_t blockSize) {
+  void* memory = ::operator new(kChunk, std::align_val_t(kChunk));
+  auto* chunk = new (memory) Chunk;
+  chunk->carved = kFirstBlock;
+  chunk->blockSize = blockSize;
+  return chunk;
+}
+
+std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer checks each block on its own.
+void* Allocate(std::size_t size) { return ::operator new(size); }
+void Free(void* block, std::size_t) noexcept { ::operator delete(block); }
+#else
+void* Allocate(std::size_t size) {
+  if (size > kMaxPooled) return ::operator new(size);
+  Pool& pool = ThePool();
+  SizeClass& c = pool.classes[ClassOf(size)];
+  const std::lock_guard lock(pool.mutex);
+  Chunk* chunk = c.room;
+  if (!chunk) {
+    chunk = c.spare ? c.spare : NewChunk((ClassOf(size) + 1) * kGrain);
+    c.spare = nullptr;
+    Link(c, chunk);
+  }
+  void* block;
+  if (chunk->free) {
+    block = chunk->free;
+    chunk->free = *static_cast<void**>(block);
+  } else {
+    block = reinterpret_cast<char*>(chunk) + chunk->carved;
+    chunk->carved += chunk->blockSize;
+  }
+  ++chunk->live;
+  if (Full(chunk)) Unlink(c, chunk);
+  return block;
+}
+
+void Free(void* block, std::size_t size) noexcept {
+  if (block == nullptr) return;
+  if (size > kMaxPooled) {
+    ::operator delete(block);
+    return;
+  }
+  Pool& pool = ThePool();
+  SizeClass& c = pool.classes[ClassOf(size)];
+  auto* chunk = reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(block) & ~(kChunk - 1));
+  const std::lock_guard lock(pool.mutex);
+  *static_cast<void**>(block) = chunk->free;
+  chunk->free = block;
+  --chunk->live;
+  if (!chunk->listed) Link(c, chunk);
+  if (chunk->live != 0) return;
+  Unlink(c, chunk);
+  if (!c.spare) {
+    chunk->free = nullptr;
+    chunk->carved = kFirstBlock;
+    c.spare = chunk;
+    return;
+  }
+  chunk->~Chunk();
+  ::operator delete(chunk, std::align_val_t(kChunk));
+}
+#endif
+
+}  // namespace vcl_pool
