@@ -6,6 +6,11 @@
 
 namespace vcl_pool {
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer checks each block on its own.
+void* Allocate(std::size_t size) { return ::operator new(size); }
+void Free(void* block, std::size_t) noexcept { ::operator delete(block); }
+#else
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
@@ -23,14 +28,19 @@ struct Chunk {
 };
 constexpr std::size_t kFirstBlock = (sizeof(Chunk) + kGrain - 1) / kGrain * kGrain;
 
+// Empty chunks kept for the next fill, of any class: a folder of 100,000
+// files takes about 16 MiB of nodes and labels.
+constexpr std::size_t kKeptEmpty = 256;
+
 struct SizeClass {
-  Chunk* room = nullptr;   // chunks with a free or uncarved block
-  Chunk* spare = nullptr;  // an empty chunk kept for the next fill
+  Chunk* room = nullptr;  // chunks with a free or uncarved block
 };
 
 struct Pool {
   std::mutex mutex;
   SizeClass classes[kClasses];
+  Chunk* empty = nullptr;  // linked through next
+  std::size_t emptyCount = 0;
 };
 
 Pool& ThePool() {
@@ -59,8 +69,15 @@ bool Full(const Chunk* chunk) {
   return chunk->free == nullptr && chunk->carved + chunk->blockSize > kChunk;
 }
 
-Chunk* NewChunk(std::size_t blockSize) {
-  void* memory = ::operator new(kChunk, std::align_val_t(kChunk));
+Chunk* NewChunk(Pool& pool, std::size_t blockSize) {
+  void* memory = pool.empty;
+  if (memory) {
+    pool.empty = pool.empty->next;
+    --pool.emptyCount;
+    static_cast<Chunk*>(memory)->~Chunk();
+  } else {
+    memory = ::operator new(kChunk, std::align_val_t(kChunk));
+  }
   auto* chunk = new (memory) Chunk;
   chunk->carved = kFirstBlock;
   chunk->blockSize = blockSize;
@@ -71,11 +88,6 @@ std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGra
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer checks each block on its own.
-void* Allocate(std::size_t size) { return ::operator new(size); }
-void Free(void* block, std::size_t) noexcept { ::operator delete(block); }
-#else
 void* Allocate(std::size_t size) {
   if (size > kMaxPooled) return ::operator new(size);
   Pool& pool = ThePool();
@@ -83,8 +95,7 @@ void* Allocate(std::size_t size) {
   const std::lock_guard lock(pool.mutex);
   Chunk* chunk = c.room;
   if (!chunk) {
-    chunk = c.spare ? c.spare : NewChunk((ClassOf(size) + 1) * kGrain);
-    c.spare = nullptr;
+    chunk = NewChunk(pool, (ClassOf(size) + 1) * kGrain);
     Link(c, chunk);
   }
   void* block;
@@ -116,10 +127,10 @@ void Free(void* block, std::size_t size) noexcept {
   if (!chunk->listed) Link(c, chunk);
   if (chunk->live != 0) return;
   Unlink(c, chunk);
-  if (!c.spare) {
-    chunk->free = nullptr;
-    chunk->carved = kFirstBlock;
-    c.spare = chunk;
+  if (pool.emptyCount < kKeptEmpty) {
+    chunk->next = pool.empty;
+    pool.empty = chunk;
+    ++pool.emptyCount;
     return;
   }
   chunk->~Chunk();

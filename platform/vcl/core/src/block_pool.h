@@ -1,10 +1,11 @@
 // Small blocks for the tree's nodes and labels, carved from 64 KiB chunks
 // in size classes of 8 bytes. A block costs its rounded size and no heap
-// header, a folder listed again reuses the blocks its last listing freed,
-// and a chunk whose blocks are all free goes back to the heap (one spare
-// per class is kept, so that filling and emptying a folder over and over
-// does not make and drop a chunk each time). Blocks larger than
-// kMaxPooled come from operator new. Thread-safe.
+// header, and a folder listed again reuses the blocks its last listing
+// freed. A chunk whose blocks are all free is kept for the next fill, up to
+// a bound (see kKeptEmpty), so that emptying and filling a folder does not
+// hand its memory back and fault it in again; beyond that it goes back to
+// the heap. Blocks larger than kMaxPooled come from operator new.
+// Thread-safe.
 #pragma once
 
 #include <cstddef>
