@@ -1,9 +1,12 @@
 // Expanding and refreshing a folder of many files in the control on the
 // headless back end (refresh-headless-changed: after 1% of the files were
 // added and 1% removed), how the expansion grows from 10,000 to 100,000
-// files, and the memory one expansion holds per node.
+// files and from 100,000 to 1,000,000, the memory one expansion holds per
+// node and what it is made of, and how the times vary across processes.
 #include <malloc.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "control/nestora.h"
+#include "control/shell_node.h"
 #include "listing_folder.h"
 #include "vcl/headless.h"
 
@@ -61,8 +65,33 @@ double StatusKb(const char* key) {
   return kb;
 }
 
+// Per node: the node's own block, its label's block, its item ID list's
+// heap block (with malloc's header); the shell allocator's table and the
+// folder's records come on top.
+struct TNodeParts {
+  double node = 0, label = 0, list = 0;
+};
+
+TNodeParts PartsPerNode(const TTreeNode* parent) {
+  TNodeParts parts;
+  const int n = parent->Count();
+  for (int i = 0; i < n; ++i) {
+    const TShellNode* node = AsShellNode(parent->Item(i));
+    parts.node += sizeof(TShellNode);
+    // The pool's block: a length byte (two past 127), the bytes, in 8s.
+    const std::size_t length = node->TextView().size();
+    parts.label += static_cast<double>((length + (length > 127 ? 2 : 1) + 7) / 8 * 8);
+    parts.list += static_cast<double>(malloc_usable_size(node->NodeInfo.RelativePidl) + 8);
+  }
+  parts.node /= n;
+  parts.label /= n;
+  parts.list /= n;
+  return parts;
+}
+
 // Bytes the heap holds, and the process's peak resident size, per node of
-// one expansion, and what of it is beyond the tree view's own nodes.
+// one expansion, what of it is beyond the tree view's own nodes, and what it
+// is made of.
 void MemoryPerNode(int n, TFolderKind kind) {
   TBench bench(n, kind);
   const int nodes = bench.Shown();
@@ -75,11 +104,21 @@ void MemoryPerNode(int n, TFolderKind kind) {
   const double held = static_cast<double>(HeapInUse() - before) / nodes;
   const double peak = (StatusKb("VmHWM:") - residentBefore) * 1024.0 / nodes;
   Check(bench.Count(), nodes, "memory");
+  const TNodeParts parts = PartsPerNode(bench.Node());
   const double own = PlainTreeBytesPerNode(bench.Node());
   std::printf(
       "memory %s N=%d: %.0f bytes per node held (%.0f beyond the tree view's own %.0f), "
       "%.0f bytes per node peak resident (%.0f beyond)\n",
       NameOf(kind), n, held, held - own, own, peak, peak - own);
+  bench.Forget();
+  malloc_trim(0);
+  // What stays when the nodes are gone: the folder's records of its entries.
+  const double left = static_cast<double>(HeapInUse() - before) / nodes;
+  std::printf(
+      "memory %s N=%d parts per node: node %.0f, label %.0f, item ID list %.0f, "
+      "the folder's records %.0f, the rest %.0f (children arrays, the shell allocator's table)\n",
+      NameOf(kind), n, parts.node, parts.label, parts.list, left,
+      held - parts.node - parts.label - parts.list - left);
   std::fflush(stdout);
 }
 
@@ -98,12 +137,12 @@ void PrintFaults(const char* job, int n, std::vector<double> faults) {
 }
 
 struct TExpandTimes {
-  double ms, bareMs;
+  double ms, refreshMs, bareMs;
 };
 
 std::string Row(const char* job, TFolderKind kind) { return std::string(job) + " " + NameOf(kind); }
 
-TExpandTimes Timings(int n, TFolderKind kind) {
+TExpandTimes Timings(int n, TFolderKind kind, int runs = kRuns) {
   TBench bench(n, kind);
   const std::string& folder = bench.Folder();
   const int shown = bench.Shown();
@@ -111,7 +150,7 @@ TExpandTimes Timings(int n, TFolderKind kind) {
   BareListing(folder);
   bench.Forget();
   bench.Expand();  // warm the caches
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < runs; ++run) {
     bench.Forget();
     bare.push_back(Ms([&] { Check(BareListing(folder), n, "readdir"); }));
     bare4.push_back(Ms([&] { Check(BareListingThreaded(folder, 4), n, "readdir, 4 threads"); }));
@@ -128,28 +167,101 @@ TExpandTimes Timings(int n, TFolderKind kind) {
   ReportAgainstBare(Row("expand-headless", kind).c_str(), n, expand, bareMs);
   PrintFaults(Row("expand-headless", kind).c_str(), n, faults);
   ReportAgainstBare(Row("refresh-headless-unchanged", kind).c_str(), n, refresh, bareMs);
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < runs; ++run) {
     bench.Change(run);
     bareChanged.push_back(Ms([&] { Check(BareListing(folder), n, "readdir"); }));
     changed.push_back(Ms([&] { bench.Refresh(); }));
     Check(bench.Count(), shown, "changed refresh");
   }
   ReportAgainstBare(Row("refresh-headless-changed", kind).c_str(), n, changed, Median(bareChanged));
-  return {Median(expand), bareMs};
+  return {Median(expand), Median(refresh), bareMs};
+}
+
+// Linear work grows tenfold; the bare loop's own growth shows what the
+// machine's caches add.
+void PrintGrowth(TFolderKind kind, int from, const TExpandTimes& small, int to,
+                 const TExpandTimes& big) {
+  const double bare = big.bareMs / small.bareMs;
+  std::printf("expand-headless %s growth N=%d to %d: %.1fx (readdir+fstatat %.1fx)\n",
+              NameOf(kind), from, to, big.ms / small.ms, bare);
+  std::printf("refresh-headless-unchanged %s growth N=%d to %d: %.1fx (readdir+fstatat %.1fx)\n",
+              NameOf(kind), from, to, big.refreshMs / small.refreshMs, bare);
+  std::fflush(stdout);
+}
+
+constexpr const char* kProcessRun = "--process-run";
+constexpr int kProcessN = 10000;
+constexpr int kProcesses = 7;
+
+// One process's run for the cross-process rows: the bare loop's median of
+// three, the process's first expansion and its second.
+int ProcessRun() {
+  TBench bench(kProcessN, TFolderKind::Realistic);
+  const std::string& folder = bench.Folder();
+  BareListing(folder);
+  std::vector<double> bare;
+  for (int i = 0; i < 3; ++i) bare.push_back(Ms([&] { Check(BareListing(folder), kProcessN, "readdir"); }));
+  bench.Forget();
+  const double first = Ms([&] { bench.Expand(); });
+  bench.Forget();
+  const double second = Ms([&] { bench.Expand(); });
+  Check(bench.Count(), bench.Shown(), "expand");
+  std::printf("%f %f %f\n", Median(bare), first, second);
+  return 0;
+}
+
+// The same jobs in separate processes, with address-space randomisation off
+// as far as the system lets a process turn it off for its children: the
+// spread between processes, which the spread within one does not show.
+void AcrossProcesses() {
+  personality(ADDR_NO_RANDOMIZE);
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return;
+  self[length] = 0;
+  std::vector<double> bare, first, second;
+  const std::string command = std::string("'") + self + "' " + kProcessRun;
+  for (int i = 0; i < kProcesses; ++i) {
+    std::FILE* out = popen(command.c_str(), "r");
+    double b = 0, f = 0, s = 0;
+    if (out == nullptr || std::fscanf(out, "%lf %lf %lf", &b, &f, &s) != 3) {
+      std::fprintf(stderr, "a process run gave no times\n");
+      std::exit(1);
+    }
+    pclose(out);
+    bare.push_back(b);
+    first.push_back(f);
+    second.push_back(s);
+  }
+  const double bareMs = Median(bare);
+  const std::string rows = std::string(" realistic, ") + std::to_string(kProcesses) + " processes";
+  ReportAgainstBare(("readdir+fstatat" + rows).c_str(), kProcessN, bare, bareMs);
+  ReportAgainstBare(("expand-headless" + rows + ", first expansion").c_str(), kProcessN, first, bareMs);
+  ReportAgainstBare(("expand-headless" + rows + ", second expansion").c_str(), kProcessN, second, bareMs);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   InstallHeadless();
+  if (argc > 1 && std::strcmp(argv[1], kProcessRun) == 0) {
+    const int status = ProcessRun();
+    RemoveDrive();
+    return status;
+  }
   for (TFolderKind kind : {TFolderKind::Realistic, TFolderKind::Uniform}) {
     MemoryPerNode(100000, kind);
     const TExpandTimes small = Timings(10000, kind), big = Timings(100000, kind);
-    // Linear work grows tenfold; the bare loop's own growth shows what the
-    // machine's caches add.
-    std::printf("expand-headless %s growth N=10000 to 100000: %.1fx (readdir+fstatat %.1fx)\n",
-                NameOf(kind), big.ms / small.ms, big.bareMs / small.bareMs);
+    PrintGrowth(kind, 10000, small, 100000, big);
   }
+  // A million files of realistic names: empty, or their data would take
+  // about 2 GB of disk; fewer runs, each takes seconds.
+  constexpr int kMillionRuns = 3;
+  MemoryPerNode(1000000, TFolderKind::RealisticEmpty);
+  const TExpandTimes tenth = Timings(100000, TFolderKind::RealisticEmpty, kMillionRuns);
+  const TExpandTimes million = Timings(1000000, TFolderKind::RealisticEmpty, kMillionRuns);
+  PrintGrowth(TFolderKind::RealisticEmpty, 100000, tenth, 1000000, million);
+  AcrossProcesses();
   RemoveDrive();
   return 0;
 }

@@ -40,7 +40,15 @@ void Check(int got, int want, const char* what) {
 void RemoveDrive() { std::filesystem::remove_all(DriveRoot()); }
 
 const char* NameOf(TFolderKind kind) {
-  return kind == TFolderKind::Realistic ? "realistic" : "uniform";
+  switch (kind) {
+    case TFolderKind::Realistic:
+      return "realistic";
+    case TFolderKind::RealisticEmpty:
+      return "realistic-empty";
+    case TFolderKind::Uniform:
+      break;
+  }
+  return "uniform";
 }
 
 TBench::TBench(int n, TFolderKind kind, TWinControl* parent)
@@ -49,8 +57,8 @@ TBench::TBench(int n, TFolderKind kind, TWinControl* parent)
       FName("big-" + std::to_string(n) + "-" + NameOf(kind)),
       FBig(DriveRoot() + "/" + FName) {
   std::filesystem::create_directory(FBig);
-  if (kind == TFolderKind::Realistic) {
-    FShown = n - MakeRealisticFiles(FBig, n).hidden;
+  if (kind != TFolderKind::Uniform) {
+    FShown = n - MakeRealisticFiles(FBig, n, kind == TFolderKind::RealisticEmpty).hidden;
   } else {
     MakeFiles(FBig, n);
   }

@@ -18,8 +18,10 @@ void Check(int got, int want, const char* what);
 // Removes the drive's folder (at the end of the program).
 void RemoveDrive();
 
-// The realistic folder, or the uniform one of short ASCII names.
-enum class TFolderKind { Realistic, Uniform };
+// The realistic folder, the same names with every file empty (for sizes
+// whose file data would not fit the disk), or the uniform one of short
+// ASCII names.
+enum class TFolderKind { Realistic, RealisticEmpty, Uniform };
 const char* NameOf(TFolderKind kind);
 
 class TBench {

@@ -129,7 +129,9 @@ void MakeFiles(const std::string& folder, int n, int folderEvery) {
 
 // One entry in a hundred a folder (half of them empty, the others holding
 // one to eight files), one in two hundred hidden, files of 1 to 4,000 bytes.
-TRealisticFolder MakeRealisticFiles(const std::string& folder, int n) {
+TRealisticFolder MakeRealisticFiles(const std::string& folder, int n, bool emptyFiles) {
+  // The sizes are drawn all the same, so the names do not depend on them.
+  const auto size = [emptyFiles](std::uint32_t drawn) { return emptyFiles ? 0 : 1 + drawn; };
   TNameMaker names(20261225);
   std::unordered_set<std::string> used;
   TRealisticFolder made;
@@ -144,11 +146,11 @@ TRealisticFolder MakeRealisticFiles(const std::string& folder, int n) {
       if (mkdir(path.c_str(), 0755) != 0) Fail(path);
       const std::uint32_t inside = names.Below(2) == 0 ? 0 : 1 + names.Below(8);
       for (std::uint32_t i = 0; i < inside; ++i) {
-        MakeFileOfSize(path + "/" + std::to_string(i) + " " + names.Name(), 1 + names.Below(4000));
+        MakeFileOfSize(path + "/" + std::to_string(i) + " " + names.Name(), size(names.Below(4000)));
       }
       ++made.folders;
     } else {
-      MakeFileOfSize(path, 1 + names.Below(4000));
+      MakeFileOfSize(path, size(names.Below(4000)));
     }
     made.hidden += hidden ? 1 : 0;
     ++made.entries;

@@ -22,8 +22,10 @@ struct TRealisticFolder {
   int folders = 0;
 };
 // The realistic folder: n entries whose names look like the ones people
-// have, the same for every run (a fixed seed; see folders.cpp).
-TRealisticFolder MakeRealisticFiles(const std::string& folder, int n);
+// have, the same for every run (a fixed seed; see folders.cpp). With
+// emptyFiles the same names, every file empty: for sizes whose file data
+// would not fit the disk.
+TRealisticFolder MakeRealisticFiles(const std::string& folder, int n, bool emptyFiles = false);
 
 // readdir and one fstatat per entry; the number of entries.
 int BareListing(const std::string& folder);
