@@ -50,7 +50,7 @@ void TNestora::RefreshAfterCommand(const TNodeWatch& node, const TNodeWatch& par
        n = n->GetNext()) {
     const TShellNode* shellNode = AsShellNode(n);
     if (n == parent.Get() || n == node.Get() || FollowsDisk(shellNode)) continue;
-    if (trash ? SameList(shellNode->NodeInfo.AbsolutePidl, trash.get())
+    if (trash ? SameList(TAbsoluteList(shellNode).Get(), trash.get())
               : shellNode->NodeInfo.Enumerated) {
       elsewhere.push_back(std::make_unique<TNodeWatch>(*Items(), n));
     }
