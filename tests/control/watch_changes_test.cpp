@@ -117,6 +117,80 @@ TEST_F(WatchChangesTest, NoRefreshWhileALabelIsEditedUnderTheFolder) {
   ASSERT_TRUE(Until([&] { return HasChild(work, "b"); }));
 }
 
+// A folder found empty when the user clicked it is followed all the same:
+// its first entry gives it children and a button without a click, also
+// after its parent was collapsed and expanded again.
+struct EmptyFolderCase {
+  const char* name;
+  const char* options;
+  void (*make)(const std::string& rel);
+  friend void PrintTo(const EmptyFolderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const EmptyFolderCase kEmptyFolderCases[] = {
+    {"a file where files show", "[TF_FOLDERS,TF_NONFOLDERS]", fixture_drive::MakeFile},
+    {"a folder where folders show", "[TF_FOLDERS]", fixture_drive::MakeDir},
+};
+
+class EmptyFolderTest : public WatchChangesTest,
+                        public ::testing::WithParamInterface<EmptyFolderCase> {};
+
+TEST_P(EmptyFolderTest, ShowsItsFirstEntryUnasked) {
+  GetParam().make("work/empty/last");
+  TNestora* tree = DriveControl(GetParam().options);
+  tree->SetWatchChanges(true);
+  TShellNode* work = Child(Root(tree), "work");
+  work->Expand(false);
+  TShellNode* empty = Child(work, "empty");
+  // Its button was right when work was listed; it is emptied before the click.
+  Remove("work/empty/last");
+  ASSERT_TRUE(empty->HasChildren());
+  empty->Expand(false);
+  ASSERT_FALSE(empty->Expanded());
+  ASSERT_EQ(empty->Count(), 0);
+  EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 3u);
+
+  GetParam().make("work/empty/first");
+  ASSERT_TRUE(Until([&] { return HasChild(empty, "first"); }));
+  EXPECT_TRUE(empty->HasChildren());
+  EXPECT_FALSE(empty->Expanded()) << "nobody asked to open it";
+  empty->Expand(false);
+  EXPECT_TRUE(empty->Expanded());
+  EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 3u);
+  // Let go with its parent.
+  work->Collapse(false);
+  EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, EmptyFolderTest, ::testing::ValuesIn(kEmptyFolderCases),
+                         [](const auto& param) {
+                           std::string name = param.param.name;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+// Collapsing a folder lets its expanded subfolders go; opening it again
+// follows them again, with what changed meanwhile.
+TEST_F(WatchChangesTest, ExpandedFoldersInsideAReopenedFolderAreFollowedAgain) {
+  MakeDir("work/sub/deep");
+  TNestora* tree = DriveControl("[TF_FOLDERS]");
+  tree->SetWatchChanges(true);
+  TShellNode* work = Child(Root(tree), "work");
+  work->Expand(false);
+  TShellNode* sub = Child(work, "sub");
+  sub->Expand(false);
+  work->Collapse(false);
+  EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 1u);
+  MakeDir("work/sub/while-closed");
+  work->Expand(false);
+  ASSERT_EQ(Child(work, "sub"), sub);
+  ASSERT_TRUE(sub->Expanded());
+  EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 3u);
+  EXPECT_TRUE(HasChild(sub, "while-closed"));
+  MakeDir("work/sub/after");
+  ASSERT_TRUE(Until([&] { return HasChild(sub, "after"); }));
+}
+
 // How a folder comes to stand under another name in the same burst.
 struct RenameCase {
   const char* name;

@@ -34,13 +34,19 @@ bool FollowedFolderLeft(const TShellNode* node) {
   return followed.Known() && !(IdentityOnDisk(node) == followed);
 }
 
+// A folder node whose listing the user sees: expanded, or listed and found
+// empty (its first entry would give it a button).
+bool ShowsListing(const TTreeNode* node) {
+  return node->Expanded() || (AsShellNode(node)->NodeInfo.Enumerated && node->Count() == 0);
+}
+
 }  // namespace
 
 void TNestora::SetWatchChanges(bool value) {
   if (value == FWatchChanges) return;
   FWatchChanges = value;
   for (TTreeNode* node = Items()->GetFirstNode(); node; node = node->GetNext()) {
-    if (value && node->Expanded()) WatchNode(AsShellNode(node));
+    if (value && ShowsListing(node) && node->IsVisible()) WatchNode(AsShellNode(node));
     if (!value) UnwatchNode(AsShellNode(node), false);
   }
 }
@@ -133,7 +139,28 @@ void TNestora::TakeOverRenamed(TShellNode* old, TShellNode* fresh, TFolderListin
 
 void TNestora::Expand(TTreeNode* node) {
   TCustomTreeView::Expand(node);
-  if (node && !node->Deleting() && node->Expanded()) WatchNode(AsShellNode(node));
+  if (!node || node->Deleting() || !node->Expanded()) return;
+  WatchNode(AsShellNode(node));
+  WatchShownBelow(node);
+}
+
+void TNestora::WatchShownBelow(TTreeNode* node) {
+  if (!FWatchChanges) return;
+  // The nodes below that show their listing again were let go when node
+  // collapsed and missed what changed since: registered and listed anew.
+  // Gathered first, since each listing may change the tree.
+  std::vector<std::unique_ptr<TNodeWatch>> shown;
+  for (TTreeNode* n = node->GetNext(); n && n->HasAsParent(node); n = n->GetNext()) {
+    if (!AsShellNode(n)->NodeInfo.WatchId && ShowsListing(n) && n->IsVisible()) {
+      shown.push_back(std::make_unique<TNodeWatch>(*Items(), n));
+    }
+  }
+  for (const auto& watch : shown) {
+    if (!*watch) continue;
+    TShellNode* n = AsShellNode(watch->Get());
+    WatchNode(n);
+    if (n->NodeInfo.WatchId) UpdateSubNodes(n, false);
+  }
 }
 
 void TNestora::Collapse(TTreeNode* node) {

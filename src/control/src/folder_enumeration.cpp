@@ -43,13 +43,11 @@ bool TNestora::CanExpand(TTreeNode* node) {
   auto* shellNode = AsShellNode(node);
   if (FUpdAuto || !shellNode->NodeInfo.Enumerated) {
     // Registered before the listing, so that a change while it runs is
-    // told afterwards.
-    const bool watched = shellNode->NodeInfo.WatchId != 0;
+    // told afterwards. A folder found empty stays registered: its first
+    // entry gives it children and its button.
     WatchNode(shellNode);
     UpdateSubNodes(node, FUpdAutoRec);
     if (!self) return false;
-    // Nothing found: the node does not expand and is not followed.
-    if (!watched && !node->Expanded() && node->Count() == 0) UnwatchNode(shellNode, false);
     shellNode->NodeInfo.Enumerated = true;
   }
   return true;

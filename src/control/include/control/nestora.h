@@ -226,6 +226,9 @@ class TNestora : public TCustomTreeView {
   void KeepRenamedFolders(TShellNode* node, TFolderListing& listing);
   // Moves old onto the listed item of fresh, which goes.
   void TakeOverRenamed(TShellNode* old, TShellNode* fresh, TFolderListing& listing);
+  // Registers and lists again the nodes below node that show their listing
+  // and are not registered.
+  void WatchShownBelow(TTreeNode* node);
   // Registers again every expanded node of node's subtree.
   void RewatchSubtree(TShellNode* node);
   void RunDeferredRefreshes();
