@@ -9,6 +9,8 @@
 #include <map>
 
 #include "fixtures/fs_fixture.h"
+#include "fixtures/guessed_icons.h"
+#include "fs/fs_items.h"
 
 namespace fstest {
 namespace {
@@ -113,6 +115,34 @@ TEST_F(FsStatAhead, ADroppedListingLooksAtTheDiskAgainAndLeaksNothing) {
   LPCITEMIDLIST one = taken[2].get();
   SFGAOF a = kListingMask;
   EXPECT_EQ(folder->GetAttributesOf(1, &one, &a), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+}
+
+// The stat threads guess the files' icons too. Names of types no name
+// shared before, so each icon is guessed: the one asked right after its item
+// comes is GIO's guess for that name, and an item asked about meanwhile
+// gets its own, not the one guessed for the item just listed.
+TEST_F(FsFolderTest, IconsGuessedWhileListingAreEachNamesOwn) {
+  const char* const extensions[] = {"txt", "png", "pdf", "mp3", "zip"};
+  for (int i = 0; i < 1500; ++i) MakeFile("n" + std::to_string(i) + ".v" + std::to_string(i) +
+                                           "." + extensions[i % 5]);
+  auto folder = Folder();
+  ComPtr<IEnumIDList> e;
+  ASSERT_EQ(folder->EnumObjects(nullptr, SHCONTF_NONFOLDERS, e.Put()), S_OK);
+  LPITEMIDLIST p = nullptr;
+  ULONG fetched = 0;
+  int listed = 0;
+  while (e->Next(1, &p, &fetched) == S_OK) {
+    shellns::OwnedList item(p);
+    const std::string name = DisplayName(folder.Get(), item.get(), SHGDN_INFOLDER | SHGDN_FORPARSING);
+    if (listed++ % 100 == 50) {
+      // Never listed, of a type no listed name has.
+      const std::string other = "other" + std::to_string(listed) + ".x.pdf";
+      shellns::OwnedList unlisted(shellns::MakeFsItem(other, false));
+      EXPECT_EQ(std::string(folder->IconName(unlisted.get(), false)), GuessedTypeIcon(other));
+    }
+    EXPECT_EQ(std::string(folder->IconName(item.get(), false)), GuessedTypeIcon(name)) << name;
+  }
+  EXPECT_EQ(listed, 1500);
 }
 
 }  // namespace

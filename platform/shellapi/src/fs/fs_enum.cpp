@@ -5,10 +5,10 @@
 // rest in order), so a probe for whether it has entries stays cheap.
 // readdir's d_type is trusted; only links and DT_UNKNOWN entries are stated
 // while reading. Once a big folder is read and sorted, its entries are
-// stated on a few threads in the order they are handed out, while the caller
-// handles the ones before: the caller waits only for an entry not stated
-// yet. A small folder's stat is deferred to the first question about the
-// entry.
+// stated on a few threads in the order they are handed out (which also guess
+// the files' icons), while the caller handles the ones before: the caller
+// waits only for an entry not stated yet. A small folder's stat is
+// deferred to the first question about the entry.
 #include <fcntl.h>
 #include <limits.h>
 
@@ -23,6 +23,7 @@
 #include "fs/dir_stream.h"
 #include "fs/fs_errors.h"
 #include "fs/fs_folder_object.h"
+#include "fs/fs_icons.h"
 #include "fs/fs_items.h"
 #include "fs/work_ahead.h"
 #include "items/natural_compare.h"
@@ -228,10 +229,11 @@ class FsEnum final : public ComObject<IEnumIDList> {
   }
 
   // Starts stating every entry after the first (handed out already) that is
-  // not stated yet, in the order they go out. The threads read names_ and
-  // pending_, which stay put until StopStats, and write only their own
-  // entry's slots of ahead_; an entry whose stat fails, or whose type changed
-  // since readdir, stays unstated and its first question tells.
+  // not stated yet, in the order they go out, and guessing the icons of the
+  // files among them. The threads read names_ and pending_, which stay put
+  // until StopStats, and write only their own entry's slot of ahead_; an
+  // entry whose stat fails, or whose type changed since readdir, stays
+  // unstated and its first question tells.
   void StartStats() {
     const std::size_t count = pending_.size();
     const unsigned threads = StatThreads();
@@ -248,6 +250,9 @@ class FsEnum final : public ComObject<IEnumIDList> {
       Ahead& a = ahead_[i];
       a.ok = StatEntry(fd, name, DT_UNKNOWN, &a.entry) && a.entry.is_dir == p.is_dir &&
              !a.entry.is_link;
+      // The type guess is the costly part of a file's icon; the name alone
+      // decides it.
+      if (!p.is_dir) a.icon = GuessIconName(std::string_view(name, p.length));
     });
   }
 
@@ -299,7 +304,9 @@ class FsEnum final : public ComObject<IEnumIDList> {
     const FsEntry* stated = p.stated != kNotStated ? &entries_[p.stated] : nullptr;
     if (work_ && at > 0) {
       work_->WaitFor(at - 1);
-      if (ahead_[at - 1].ok) stated = &ahead_[at - 1].entry;
+      const Ahead& a = ahead_[at - 1];
+      if (a.ok) stated = &a.entry;
+      if (a.icon != nullptr) HintIconName(NameOf(p), a.icon);
     }
     if (stated != nullptr) {
       record.entry = *stated;
@@ -327,6 +334,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
   struct Ahead {
     FsEntry entry;
     bool ok = false;
+    const char* icon = nullptr;  // a file's, from GuessIconName
   };
   std::unique_ptr<Ahead[]> ahead_;
   std::unique_ptr<WorkAhead> work_;  // the stat threads, while they may run

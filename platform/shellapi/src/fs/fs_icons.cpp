@@ -1,6 +1,7 @@
 #include "fs/fs_icons.h"
 
 #include <gio/gio.h>
+#include <limits.h>
 
 #include <cstdint>
 #include <cstring>
@@ -25,16 +26,26 @@ struct TypeInfo {
 // folders of oddly named files reach. The icons it hands out outlive it.
 constexpr std::size_t kMaxTypeKeys = 4096;
 
+// The guess a listing's thread made for the entry handed out last; the tree
+// asks for that entry's icon next.
+struct IconHint {
+  char name[NAME_MAX + 1];
+  std::size_t size = 0;  // 0: no hint
+  const char* icon = nullptr;
+
+  bool For(std::string_view n) const {
+    return size != 0 && n.size() == size && std::memcmp(name, n.data(), size) == 0;
+  }
+};
+
+IconHint icon_hint;
+
 class TypeCache {
  public:
   KeptIcon Icon(std::string_view name) {
     TypeInfo& info = Find(name);
     if (info.icon.name == nullptr) {
-      gchar* type = Guess(name);
-      gchar* icon = g_content_type_get_generic_icon_name(type);
-      info.icon = KeepIcon(icon != nullptr ? icon : "text-x-generic");
-      g_free(icon);
-      g_free(type);
+      info.icon = KeepIcon(GuessIconName(name));
     }
     return info.icon;
   }
@@ -76,18 +87,19 @@ TypeCache& Cache() {
   return *cache;
 }
 
-// The icons of the types asked for last, one per slot: a listing asks once
-// per file, mostly for a few types, and so seldom needs the cache's hash.
-// Icons never change, so a slot cannot go stale.
+// The icons (or icon names) of the types asked for last, one per slot: a
+// listing asks once per file, mostly for a few types, and so seldom needs the
+// cache's hash. Icons never change, so a slot cannot go stale.
+template <class Icon>
 class RecentIcons {
  public:
-  const KeptIcon* Find(std::string_view key) const {
+  const Icon* Find(std::string_view key) const {
     if (!Fits(key)) return nullptr;
     const Slot& slot = slots_[SlotOf(key)];
     const bool same = slot.size == key.size() && std::memcmp(slot.key, key.data(), key.size()) == 0;
     return same ? &slot.icon : nullptr;
   }
-  void Remember(std::string_view key, KeptIcon icon) {
+  void Remember(std::string_view key, Icon icon) {
     if (!Fits(key)) return;
     Slot& slot = slots_[SlotOf(key)];
     std::memcpy(slot.key, key.data(), key.size());
@@ -101,7 +113,7 @@ class RecentIcons {
   struct Slot {
     char key[kMaxKey];
     unsigned char size;
-    KeptIcon icon;
+    Icon icon;
   };
 
   static bool Fits(std::string_view key) { return !key.empty() && key.size() <= kMaxKey; }
@@ -114,13 +126,40 @@ class RecentIcons {
   Slot slots_[kSlots] = {};
 };
 
-constinit RecentIcons recent_icons;
+constinit RecentIcons<KeptIcon> recent_icons;
 
 }  // namespace
+
+const char* GuessIconName(std::string_view name) {
+  // Each thread keeps its own few recent types, as IconForFile does: GIO
+  // guesses under one lock for the whole process.
+  thread_local constinit RecentIcons<const char*> recent;
+  const std::string_view key = TypeKey(name);
+  if (const char* const* icon = recent.Find(key)) return *icon;
+  const std::string z(name);
+  gchar* type = g_content_type_guess(z.c_str(), nullptr, 0, nullptr);
+  gchar* icon = g_content_type_get_generic_icon_name(type);
+  const char* kept = g_intern_string(icon != nullptr ? icon : "text-x-generic");
+  g_free(icon);
+  g_free(type);
+  recent.Remember(key, kept);
+  return kept;
+}
+
+void HintIconName(std::string_view name, const char* icon_name) {
+  if (name.empty() || name.size() > NAME_MAX || icon_name == nullptr) return;
+  std::memcpy(icon_hint.name, name.data(), name.size());
+  icon_hint.size = name.size();
+  icon_hint.icon = icon_name;
+}
 
 KeptIcon IconForFile(std::string_view name) {
   const std::string_view key = TypeKey(name);
   if (const KeptIcon* icon = recent_icons.Find(key)) return *icon;
+  // Guessed for this very name on a listing's thread: a big folder of names
+  // with types of their own then neither guesses on this thread nor churns
+  // the cache.
+  if (icon_hint.For(name)) return KeepIcon(icon_hint.icon);
   const KeptIcon icon = Cache().Icon(name);
   recent_icons.Remember(key, icon);
   return icon;
