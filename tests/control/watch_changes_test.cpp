@@ -260,6 +260,73 @@ INSTANTIATE_TEST_SUITE_P(Moves, RenamedFolderTest, ::testing::ValuesIn(kRenameCa
                            return name;
                          });
 
+// A selected item renamed outside: found again by device and inode, it
+// keeps its node and the selection, where a deletion moves the selection on.
+struct SelectedRenameCase {
+  const char* name;
+  const char* item;  // below work
+  const RenameCase* move;
+  friend void PrintTo(const SelectedRenameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const SelectedRenameCase kSelectedRenameCases[] = {
+    {"file renamed in place", "pick.txt", &kRenameCases[0]},
+    {"file moved out and back", "pick.txt", &kRenameCases[1]},
+    {"collapsed folder renamed in place", "pick", &kRenameCases[0]},
+};
+
+class SelectedRenameTest : public WatchChangesTest,
+                           public ::testing::WithParamInterface<SelectedRenameCase> {};
+
+TEST_P(SelectedRenameTest, KeepsTheSelection) {
+  const std::string item = GetParam().item;
+  for (const char* name : {"work/a.txt", "work/z.txt", "work/pick.txt"}) MakeFile(name);
+  MakeDir("work/pick/inner");
+  MakeDir("aside");
+  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
+  tree->SetWatchChanges(true);
+  TShellNode* work = Child(Root(tree), "work");
+  work->Expand(false);
+  TShellNode* pick = Child(work, item);
+  tree->SetSelected(pick);
+  std::vector<std::string> told;
+  tree->OnChange = [&](TObject*, TTreeNode* node) { told.push_back(node->Text()); };
+
+  const std::string renamed = "renamed-" + item;
+  GetParam().move->move(Host("work/" + item), Host("work/" + renamed), Host("aside/" + item));
+  ASSERT_TRUE(Until([&] { return HasChild(work, renamed) && !HasChild(work, item); }));
+  Settle();
+  EXPECT_EQ(Child(work, renamed), pick);
+  EXPECT_EQ(tree->Selected(), pick);
+  EXPECT_EQ(pick->GetNodePath(), "C:\\work\\" + renamed);
+  EXPECT_EQ(told, std::vector<std::string>{renamed});
+
+  // Renamed again: the identity read goes with the selection.
+  ASSERT_EQ(std::rename(Host("work/" + renamed).c_str(), Host("work/again").c_str()), 0);
+  ASSERT_TRUE(Until([&] { return HasChild(work, "again"); }));
+  EXPECT_EQ(tree->Selected(), pick);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SelectedRenameTest, ::testing::ValuesIn(kSelectedRenameCases),
+                         [](const auto& param) {
+                           std::string name = param.param.name;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+TEST_F(WatchChangesTest, ASelectedFileDeletedAsAnotherIsMadeMovesTheSelectionOn) {
+  for (const char* name : {"work/a.txt", "work/pick.txt", "work/z.txt"}) MakeFile(name);
+  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
+  tree->SetWatchChanges(true);
+  TShellNode* work = Child(Root(tree), "work");
+  work->Expand(false);
+  tree->SetSelected(Child(work, "pick.txt"));
+  MakeFile("work/made.txt");  // before the deletion: another inode
+  Remove("work/pick.txt");
+  ASSERT_TRUE(Until([&] { return HasChild(work, "made.txt") && !HasChild(work, "pick.txt"); }));
+  EXPECT_EQ(tree->Selected(), Child(work, "z.txt"));
+}
+
 TEST_F(WatchChangesTest, AFolderMadeUnderAnExpandedFoldersOldNameIsFollowedAnew) {
   MakeDir("work/sub/old");
   TNestora* tree = DriveControl("[TF_FOLDERS]");

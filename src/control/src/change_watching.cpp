@@ -45,6 +45,7 @@ bool ShowsListing(const TTreeNode* node) {
 void TNestora::SetWatchChanges(bool value) {
   if (value == FWatchChanges) return;
   FWatchChanges = value;
+  NoteSelectedItem();
   for (TTreeNode* node = Items()->GetFirstNode(); node; node = node->GetNext()) {
     if (value && ShowsListing(node) && node->IsVisible()) WatchNode(AsShellNode(node));
     if (!value) UnwatchNode(AsShellNode(node), false);
@@ -81,29 +82,51 @@ void TNestora::RewatchSubtree(TShellNode* node) {
   }
 }
 
-void TNestora::KeepRenamedFolders(TShellNode* node, TFolderListing& listing) {
-  // Host handlers run while a node goes: the candidates are watched.
-  std::vector<std::unique_ptr<TNodeWatch>> gone;
+void TNestora::KeepRenamedItems(TShellNode* node, TFolderListing& listing) {
+  if (listing.Added().empty()) return;
+  // What is looked for: the followed folders that went and the selected
+  // item if it went, by the identities read before they went. Host
+  // handlers run while a node goes: the candidates are watched.
+  struct Gone {
+    std::unique_ptr<TNodeWatch> node;
+    TFolderIdentity identity;
+    bool folder;
+  };
+  std::vector<Gone> gone;
+  const TTreeNode* selected = Selected();
   for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
-    const TNodeInfo& info = AsShellNode(child)->NodeInfo;
-    if (!info.Found && info.WatchedFolder.Known()) {
-      gone.push_back(std::make_unique<TNodeWatch>(*Items(), child));
+    const TShellNode* shellChild = AsShellNode(child);
+    if (shellChild->NodeInfo.Found) continue;
+    TFolderIdentity identity = shellChild->NodeInfo.WatchedFolder;
+    if (!identity.Known() && child == selected && FSelectedItem.Node == selected) {
+      identity = FSelectedItem.Identity;
     }
+    if (!identity.Known()) continue;
+    gone.push_back({std::make_unique<TNodeWatch>(*Items(), child), identity,
+                    shellChild->HasAttribute(SFGAO_FOLDER)});
   }
-  if (gone.empty() || listing.AddedFolders().empty()) return;
-  // Only the few followed folders that went are looked for: each new
-  // folder's identity is read once.
-  std::vector<std::pair<TFolderIdentity, TTreeNode*>> added;
-  for (TTreeNode* child : listing.AddedFolders()) {
-    added.emplace_back(IdentityOnDisk(AsShellNode(child)), child);
-  }
-  for (const auto& watch : gone) {
-    if (!*watch) continue;
-    TShellNode* old = AsShellNode(watch->Get());
-    for (auto& [identity, child] : added) {
-      if (child == nullptr || !(identity == old->NodeInfo.WatchedFolder)) continue;
-      if (listing.AddedFolders().count(child) == 0) continue;  // deleted meanwhile
-      TakeOverRenamed(old, AsShellNode(std::exchange(child, nullptr)), listing);
+  if (gone.empty()) return;
+  // An added item's identity is read once, and only when an item of its
+  // kind (folder or not) went.
+  struct Added {
+    TTreeNode* node;
+    TFolderIdentity identity;
+    bool read = false;
+  };
+  std::vector<Added> added;
+  for (TTreeNode* child : listing.Added()) added.push_back({child, {}});
+  for (const Gone& g : gone) {
+    if (!*g.node) continue;
+    for (Added& a : added) {
+      if (a.node == nullptr || listing.Added().count(a.node) == 0) continue;  // taken or deleted
+      if (AsShellNode(a.node)->HasAttribute(SFGAO_FOLDER) != g.folder) continue;
+      if (!a.read) {
+        a.identity = IdentityOnDisk(AsShellNode(a.node));
+        a.read = true;
+      }
+      if (!(a.identity == g.identity)) continue;
+      TakeOverRenamed(AsShellNode(g.node->Get()), AsShellNode(std::exchange(a.node, nullptr)),
+                      listing);
       if (!listing.Alive()) return;
       break;
     }
@@ -135,6 +158,17 @@ void TNestora::TakeOverRenamed(TShellNode* old, TShellNode* fresh, TFolderListin
   // The selected item's path changed: hosts that show it hear so.
   TTreeNode* selected = Selected();
   if (selected && (selected == old || selected->HasAsParent(old))) Change(selected);
+}
+
+void TNestora::Change(TTreeNode* node) {
+  NoteSelectedItem();
+  TCustomTreeView::Change(node);
+}
+
+void TNestora::NoteSelectedItem() {
+  TTreeNode* selected = Selected();
+  FSelectedItem = {selected, FWatchChanges && selected ? IdentityOnDisk(AsShellNode(selected))
+                                                        : TFolderIdentity{}};
 }
 
 void TNestora::Expand(TTreeNode* node) {

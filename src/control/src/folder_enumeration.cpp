@@ -132,7 +132,7 @@ void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,
   // When every child was found, nothing went: the walks over the children
   // are skipped.
   if (!listing.AllFound()) {
-    KeepRenamedFolders(node, listing);
+    KeepRenamedItems(node, listing);
     if (!listing.Alive()) return;
     // Gone items first: the shell cannot compare an item that no longer
     // exists, and such answers would scramble the order of the others.
@@ -184,7 +184,7 @@ void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderLi
     child = AsShellNode(items.AddChild(node, name));
     FillNodeInfo(child, folder.Get(), item.release(), false);
     child->NodeInfo.Enumerated = false;
-    if (HasAll(attrs, SFGAO_FOLDER)) listing.NoteAddedFolder(child);
+    listing.NoteAdded(child);
   } else {
     child = AsShellNode(existing.Get());
     child->SetText(name);

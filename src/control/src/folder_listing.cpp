@@ -42,6 +42,6 @@ void TFolderListing::NodesRemoving(TTreeNode* parent, int first, int last) {
   for (int i = first; i <= last; ++i) {
     if (AsShellNode(parent->Item(i))->NodeInfo.Found) --FFound;
     FChildren.Forget(parent->Item(i));
-    if (!FAddedFolders.empty()) FAddedFolders.erase(parent->Item(i));
+    if (!FAdded.empty()) FAdded.erase(parent->Item(i));
   }
 }

@@ -24,13 +24,13 @@ class TFolderListing : private TTreeNodesObserver {
   bool Alive() const;
   TTreeNode* Node() const { return FNode.Get(); }
   TChildIndex& Children() { return FChildren; }
-  // The folder nodes this listing added that are still there: a renamed
-  // folder is among them under its new name. A first listing has no gone
-  // folders to match them with and notes none.
-  void NoteAddedFolder(TTreeNode* child) {
-    if (FRelisting) FAddedFolders.insert(child);
+  // The nodes this listing added that are still there: a renamed item is
+  // among them under its new name. A first listing has no gone items to
+  // match them with and notes none.
+  void NoteAdded(TTreeNode* child) {
+    if (FRelisting) FAdded.insert(child);
   }
-  const std::unordered_set<TTreeNode*>& AddedFolders() const { return FAddedFolders; }
+  const std::unordered_set<TTreeNode*>& Added() const { return FAdded; }
   // A child was marked Found for an item of this listing.
   void CountFound() { ++FFound; }
   // Every child of the node is marked Found, so none is gone: each child
@@ -45,7 +45,7 @@ class TFolderListing : private TTreeNodesObserver {
   TNodeWatch FNode;
   TChildIndex FChildren;
   bool FRelisting;
-  std::unordered_set<TTreeNode*> FAddedFolders;
+  std::unordered_set<TTreeNode*> FAdded;
   bool FSuperseded = false;
   int FFound = 0;
 };

@@ -112,6 +112,8 @@ class TNestora : public TCustomTreeView {
   static constexpr UINT WatchMessage = 0x8000 + 0x4E;
   // Raised after a change refreshed Node's folder, with the SHCNE_ kinds.
   TEvent<TShellNode* /*Node*/, LONG /*Kinds*/> OnWatchedChange;
+  // Notes the selected item's identity on disk, then OnChange.
+  void Change(TTreeNode* node) override;
 
   TOnFileAddEvent OnFileAdd;
   TOnPopupMenuEvent OnPopupMenu;
@@ -220,15 +222,18 @@ class TNestora : public TCustomTreeView {
   void WatchNode(TShellNode* node);
   void UnwatchNode(TShellNode* node, bool subtree);
   void WatchedChange(ULONG id, LONG kinds);
-  // After a listing of node: a child folder gone whose followed folder the
-  // listing added under another name keeps its node, with the new item's
-  // lists for it and its subtree, so its expansion and selection stay.
-  void KeepRenamedFolders(TShellNode* node, TFolderListing& listing);
+  // After a listing of node: a child gone that the listing added under
+  // another name (a followed folder, or the selected item, by device and
+  // inode) keeps its node, with the new item's lists for it and its
+  // subtree, so its expansion and selection stay.
+  void KeepRenamedItems(TShellNode* node, TFolderListing& listing);
   // Moves old onto the listed item of fresh, which goes.
   void TakeOverRenamed(TShellNode* old, TShellNode* fresh, TFolderListing& listing);
   // Registers and lists again the nodes below node that show their listing
   // and are not registered.
   void WatchShownBelow(TTreeNode* node);
+  // Reads the identity of the selected node's item (none when not watching).
+  void NoteSelectedItem();
   // Registers again every expanded node of node's subtree.
   void RewatchSubtree(TShellNode* node);
   void RunDeferredRefreshes();
@@ -292,6 +297,12 @@ class TNestora : public TCustomTreeView {
   bool FShowMessages = true;
   bool FWatchChanges = false;
   bool FWatchDeferred = false;
+  // The selected node's item on disk, read when it was selected while
+  // watching: a selected item renamed outside keeps the selection.
+  struct TSelectedItem {
+    const TTreeNode* Node = nullptr;
+    TFolderIdentity Identity;
+  } FSelectedItem;
   HIMAGELIST FSysImageList = nullptr;
   ComPtr<IShellFolder> FDesktopFolder;
   TShellNode* FRootNode = nullptr;
