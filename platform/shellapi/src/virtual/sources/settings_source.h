@@ -18,7 +18,8 @@ std::vector<std::string> ApplicationDirs();
 
 // Of several entries with one id, the one in the earlier directory wins,
 // even when it hides the id. Hidden, NoDisplay and nameless entries are
-// left out. Sorted by id.
+// left out. Sorted by id. An entry file unchanged since the last reading
+// (by its stat) is not read again.
 std::vector<SettingsEntry> ReadSettingsEntries(const std::vector<std::string>& application_dirs);
 
 }  // namespace shellns
