@@ -110,15 +110,11 @@ void MemoryPerNode(int n, TFolderKind kind) {
       "memory %s N=%d: %.0f bytes per node held (%.0f beyond the tree view's own %.0f), "
       "%.0f bytes per node peak resident (%.0f beyond)\n",
       NameOf(kind), n, held, held - own, own, peak, peak - own);
-  bench.Forget();
-  malloc_trim(0);
-  // What stays when the nodes are gone: the folder's records of its entries.
-  const double left = static_cast<double>(HeapInUse() - before) / nodes;
   std::printf(
-      "memory %s N=%d parts per node: node %.0f, label %.0f, item ID list %.0f, "
-      "the folder's records %.0f, the rest %.0f (children arrays, the shell allocator's table)\n",
-      NameOf(kind), n, parts.node, parts.label, parts.list, left,
-      held - parts.node - parts.label - parts.list - left);
+      "memory %s N=%d parts per node: node %.0f, label %.0f, item ID list %.0f, the rest %.0f "
+      "(the folder's records of its entries, the children array, the shell allocator's table)\n",
+      NameOf(kind), n, parts.node, parts.label, parts.list,
+      held - parts.node - parts.label - parts.list);
   std::fflush(stdout);
 }
 
@@ -190,6 +186,33 @@ void PrintGrowth(TFolderKind kind, int from, const TExpandTimes& small, int to,
 }
 
 constexpr const char* kProcessRun = "--process-run";
+constexpr const char* kMemoryRun = "--memory-run";
+
+std::string SelfPath() {
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) {
+    std::perror("/proc/self/exe");
+    std::exit(1);
+  }
+  return std::string(self, static_cast<std::size_t>(length));
+}
+
+// Each memory job runs in a process of its own: the tree keeps freed node
+// memory for the next fill, which a later job would otherwise not count.
+void MemoryInOwnProcess(int n, TFolderKind kind) {
+  const std::string command = "'" + SelfPath() + "' " + kMemoryRun + " " +
+                              std::to_string(static_cast<int>(kind)) + " " + std::to_string(n);
+  std::fflush(stdout);
+  std::FILE* out = popen(command.c_str(), "r");
+  char line[1024];
+  while (out != nullptr && std::fgets(line, sizeof line, out) != nullptr) std::fputs(line, stdout);
+  if (out == nullptr || pclose(out) != 0) {
+    std::fprintf(stderr, "the memory job's process failed\n");
+    std::exit(1);
+  }
+  std::fflush(stdout);
+}
 constexpr int kProcessN = 10000;
 constexpr int kProcesses = 7;
 
@@ -215,12 +238,8 @@ int ProcessRun() {
 // spread between processes, which the spread within one does not show.
 void AcrossProcesses() {
   personality(ADDR_NO_RANDOMIZE);
-  char self[4096];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return;
-  self[length] = 0;
   std::vector<double> bare, first, second;
-  const std::string command = std::string("'") + self + "' " + kProcessRun;
+  const std::string command = "'" + SelfPath() + "' " + kProcessRun;
   for (int i = 0; i < kProcesses; ++i) {
     std::FILE* out = popen(command.c_str(), "r");
     double b = 0, f = 0, s = 0;
@@ -249,15 +268,20 @@ int main(int argc, char** argv) {
     RemoveDrive();
     return status;
   }
+  if (argc > 3 && std::strcmp(argv[1], kMemoryRun) == 0) {
+    MemoryPerNode(std::atoi(argv[3]), static_cast<TFolderKind>(std::atoi(argv[2])));
+    RemoveDrive();
+    return 0;
+  }
   for (TFolderKind kind : {TFolderKind::Realistic, TFolderKind::Uniform}) {
-    MemoryPerNode(100000, kind);
+    MemoryInOwnProcess(100000, kind);
     const TExpandTimes small = Timings(10000, kind), big = Timings(100000, kind);
     PrintGrowth(kind, 10000, small, 100000, big);
   }
   // A million files of realistic names: empty, or their data would take
   // about 2 GB of disk; fewer runs, each takes seconds.
   constexpr int kMillionRuns = 3;
-  MemoryPerNode(1000000, TFolderKind::RealisticEmpty);
+  MemoryInOwnProcess(1000000, TFolderKind::RealisticEmpty);
   const TExpandTimes tenth = Timings(100000, TFolderKind::RealisticEmpty, kMillionRuns);
   const TExpandTimes million = Timings(1000000, TFolderKind::RealisticEmpty, kMillionRuns);
   PrintGrowth(TFolderKind::RealisticEmpty, 100000, tenth, 1000000, million);
