@@ -102,17 +102,19 @@ void TQtTreePeer::ScrollIntoView(TTreeNode* node) {
 
 void TQtTreePeer::RestoreViewState() {
   TQtTreeWidget* tree = Tree();
+  TTreeNodes* nodes = FView.Items();
   // Only expanded nodes are walked into: the cost is the rows shown.
   std::vector<TTreeNode*> pending;
-  for (TTreeNode* n = FView.Items()->GetFirstNode(); n; n = n->getNextSibling()) {
-    pending.push_back(n);
+  for (int i = 0; i < nodes->TopLevelCount(); ++i) {
+    if (TTreeNode* n = nodes->TopLevelItem(i); n->Expanded()) pending.push_back(n);
   }
   while (!pending.empty()) {
     TTreeNode* node = pending.back();
     pending.pop_back();
-    if (!node->Expanded()) continue;
     tree->ShowExpanded(FModel->IndexOf(node), true);
-    for (TTreeNode* c = node->GetFirstChild(); c; c = c->getNextSibling()) pending.push_back(c);
+    for (int i = 0; i < node->Count(); ++i) {
+      if (TTreeNode* c = node->Item(i); c->Expanded()) pending.push_back(c);
+    }
   }
   tree->ShowSelected(FModel->IndexOf(FView.Selected()));
 }
