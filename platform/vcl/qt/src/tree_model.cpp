@@ -2,6 +2,12 @@
 
 #include "vcl/forms.h"
 
+namespace {
+
+constexpr int kReadAheadRows = 8;
+
+}  // namespace
+
 TTreeModel::TTreeModel(TCustomTreeView& view, TNodeIcons& icons) : FView(view), FIcons(icons) {}
 
 TTreeNode* TTreeModel::NodeOf(const QModelIndex& index) const {
@@ -24,8 +30,18 @@ int TTreeModel::ChildCount(TTreeNode* parent) const {
 
 QModelIndex TTreeModel::index(int row, int column, const QModelIndex& parent) const {
   if (column != 0 || (parent.isValid() && parent.column() != 0)) return {};
-  TTreeNode* child = ChildOf(NodeOf(parent), row);
-  return child ? createIndex(row, 0, child) : QModelIndex();
+  TTreeNode* parentNode = NodeOf(parent);
+  TTreeNode* child = ChildOf(parentNode, row);
+  if (!child) return {};
+  // Qt lays out an expanded node's rows in order and reads each row's node
+  // (hasChildren): asking for the node some rows ahead lets those reads of
+  // memory overlap instead of waiting one after the other.
+  if (const TTreeNode* ahead = ChildOf(parentNode, row + kReadAheadRows)) {
+    const char* bytes = reinterpret_cast<const char*>(ahead);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+  }
+  return createIndex(row, 0, child);
 }
 
 QModelIndex TTreeModel::parent(const QModelIndex& child) const {
