@@ -327,6 +327,71 @@ TEST_F(WatchChangesTest, ASelectedFileDeletedAsAnotherIsMadeMovesTheSelectionOn)
   EXPECT_EQ(tree->Selected(), Child(work, "z.txt"));
 }
 
+// A folder moved from one followed folder into another: the two listings
+// come in either order (the one registered first is told first), and the
+// folder gets back at its new place what was open in it.
+struct CrossMoveCase {
+  const char* name;
+  const char* first;  // expanded (and so registered) first
+  const char* second;
+  const char* newName;
+  friend void PrintTo(const CrossMoveCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const CrossMoveCase kCrossMoveCases[] = {
+    {"source told first", "from", "to", "moving"},
+    {"target told first", "to", "from", "moving"},
+    {"under another name", "from", "to", "arrived"},
+};
+
+class CrossMoveTest : public WatchChangesTest,
+                      public ::testing::WithParamInterface<CrossMoveCase> {};
+
+TEST_P(CrossMoveTest, KeepsExpansionSelectionAndWatches) {
+  const CrossMoveCase& c = GetParam();
+  MakeDir("from/moving/deep/deeper");
+  MakeDir("from/moving/closed/inside");
+  MakeFile("from/moving/deep/pick.txt");
+  MakeFile("from/stay.txt");
+  MakeDir("to/here");
+  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
+  tree->SetWatchChanges(true);
+  Child(Root(tree), c.first)->Expand(false);
+  Child(Root(tree), c.second)->Expand(false);
+  TShellNode* from = Child(Root(tree), "from");
+  TShellNode* to = Child(Root(tree), "to");
+  Child(from, "moving")->Expand(false);
+  Child(Child(from, "moving"), "deep")->Expand(false);
+  tree->SetSelected(Child(Child(Child(from, "moving"), "deep"), "pick.txt"));
+  const std::size_t registrations = ChangeNotifyRegistrationsAlive();
+
+  const std::string moved = c.newName;
+  ASSERT_EQ(std::rename(Host("from/moving").c_str(), Host("to/" + moved).c_str()), 0);
+  ASSERT_TRUE(Until([&] {
+    return !HasChild(from, "moving") && HasChild(to, moved) && Child(to, moved)->Expanded();
+  }));
+  Settle();
+  TShellNode* arrived = Child(to, moved);
+  EXPECT_TRUE(arrived->Expanded());
+  TShellNode* deep = Child(arrived, "deep");
+  EXPECT_TRUE(deep->Expanded());
+  EXPECT_FALSE(Child(arrived, "closed")->Expanded());
+  EXPECT_EQ(tree->Selected(), Child(deep, "pick.txt"));
+  EXPECT_EQ(AsShellNode(tree->Selected())->GetNodePath(), "C:\\to\\" + moved + "\\deep\\pick.txt");
+  EXPECT_EQ(ChangeNotifyRegistrationsAlive(), registrations);
+
+  // Followed at the new place.
+  MakeFile("to/" + moved + "/deep/later.txt");
+  ASSERT_TRUE(Until([&] { return HasChild(deep, "later.txt"); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, CrossMoveTest, ::testing::ValuesIn(kCrossMoveCases),
+                         [](const auto& param) {
+                           std::string name = param.param.name;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
 TEST_F(WatchChangesTest, AFolderMadeUnderAnExpandedFoldersOldNameIsFollowedAnew) {
   MakeDir("work/sub/old");
   TNestora* tree = DriveControl("[TF_FOLDERS]");

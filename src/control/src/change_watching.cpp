@@ -7,6 +7,7 @@
 #include "control/nestora.h"
 #include "folder_identity.h"
 #include "folder_listing.h"
+#include "moved_folders.h"
 #include "shell/item_id_list.h"
 #include "shellapi/change_notify.h"
 #include "vcl/messages.h"
@@ -40,12 +41,42 @@ bool ShowsListing(const TTreeNode* node) {
   return node->Expanded() || (AsShellNode(node)->NodeInfo.Enumerated && node->Count() == 0);
 }
 
+// Walks down from node along path, expanding each node on the way; the
+// node at its end, or nil.
+TTreeNode* OpenPath(TTreeNodes& items, TTreeNode* node, const TMovedFolders::TItemPath& path) {
+  TNodeWatch at(items, node);
+  for (const std::string& item : path) {
+    if (!at.Get()->Expanded()) {
+      at.Get()->Expand(false);
+      if (!at) return nullptr;
+    }
+    TTreeNode* child = TMovedFolders::ChildWithItem(at.Get(), item);
+    if (child == nullptr) return nullptr;
+    at.Reset(child);
+  }
+  return at.Get();
+}
+
+// Expands folder's subtree along the state's paths and selects as it says.
+void Reopen(TNestora& tree, TTreeNode* folder, const TMovedFolders::TState& state) {
+  TNodeWatch top(*tree.Items(), folder);
+  for (const TMovedFolders::TItemPath& path : state.Expanded) {
+    if (!top) return;
+    if (TTreeNode* node = OpenPath(*tree.Items(), top.Get(), path)) node->Expand(false);
+  }
+  if (!top || !state.Selected) return;
+  if (TTreeNode* node = OpenPath(*tree.Items(), top.Get(), *state.Selected)) {
+    tree.SetSelected(node);
+  }
+}
+
 }  // namespace
 
 void TNestora::SetWatchChanges(bool value) {
   if (value == FWatchChanges) return;
   FWatchChanges = value;
   NoteSelectedItem();
+  if (!value && FMovedFolders) FMovedFolders->Clear();
   for (TTreeNode* node = Items()->GetFirstNode(); node; node = node->GetNext()) {
     if (value && ShowsListing(node) && node->IsVisible()) WatchNode(AsShellNode(node));
     if (!value) UnwatchNode(AsShellNode(node), false);
@@ -131,6 +162,36 @@ void TNestora::KeepRenamedItems(TShellNode* node, TFolderListing& listing) {
       break;
     }
   }
+}
+
+TMovedFolders& TNestora::MovedFolders() {
+  if (!FMovedFolders) FMovedFolders = std::make_unique<TMovedFolders>();
+  return *FMovedFolders;
+}
+
+void TNestora::HoldLeavingFolders(TShellNode* node) {
+  for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
+    const TNodeInfo& info = AsShellNode(child)->NodeInfo;
+    if (info.Found || !info.WatchedFolder.Known()) continue;
+    MovedFolders().NoteLeft(TMovedFolders::StateOf(child, Selected()));
+  }
+}
+
+void TNestora::NoteArrivedFolders(TShellNode* node, TFolderListing& listing) {
+  std::vector<std::string> added;
+  for (TTreeNode* child : listing.Added()) {
+    if (AsShellNode(child)->HasAttribute(SFGAO_FOLDER)) {
+      added.push_back(TMovedFolders::FirstItem(AsShellNode(child)));
+    }
+  }
+  if (!added.empty()) MovedFolders().NoteArrived(*Items(), node, std::move(added));
+}
+
+void TNestora::ReturnMovedFolders() {
+  TMovedFolders::TState state;
+  TTreeNode* node = nullptr;
+  // Each reopening lists folders, which may note more.
+  while (FMovedFolders && FMovedFolders->TakeMatch(state, node)) Reopen(*this, node, state);
 }
 
 void TNestora::TakeOverRenamed(TShellNode* old, TShellNode* fresh, TFolderListing& listing) {
@@ -232,6 +293,7 @@ void TNestora::WatchedChange(ULONG id, LONG kinds) {
   TNodeWatch self(*Items(), target);
   TNodeWatch first(*Items(), node);
   UpdateSubNodes(target, false);
+  ReturnMovedFolders();
   // Another folder now stands under the node's name: it is followed anew.
   if (first && target != node && AsShellNode(first.Get())->NodeInfo.WatchId == id) {
     TShellNode* again = AsShellNode(first.Get());
@@ -250,6 +312,7 @@ void TNestora::RunDeferredRefreshes() {
     shellNode->NodeInfo.WatchDeferred = false;
     // The refresh may change the tree: start the walk again after it.
     UpdateSubNodes(shellNode, false);
+    ReturnMovedFolders();
     RunDeferredRefreshes();
     return;
   }

@@ -134,11 +134,13 @@ void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,
   if (!listing.AllFound()) {
     KeepRenamedItems(node, listing);
     if (!listing.Alive()) return;
+    if (FWatchChanges) HoldLeavingFolders(node);
     // Gone items first: the shell cannot compare an item that no longer
     // exists, and such answers would scramble the order of the others.
     DeleteUnfoundChildren(node);
     if (!listing.Alive()) return;
   }
+  if (FWatchChanges && !listing.Added().empty()) NoteArrivedFolders(node, listing);
   SortNode(node, false);
 }
 

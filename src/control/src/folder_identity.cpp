@@ -1,6 +1,8 @@
 #include "folder_identity.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "shellapi/host_paths.h"
 
@@ -8,7 +10,13 @@ TFolderIdentity IdentityOnDisk(const TShellNode* node) {
   const std::string path = node->GetNodePath();
   if (path.empty()) return {};
   const std::string host = WindowsPathToHost(path);
-  struct stat st{};
-  if (host.empty() || stat(host.c_str(), &st) != 0) return {};
-  return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  struct statx st{};
+  if (host.empty() || statx(AT_FDCWD, host.c_str(), 0, STATX_INO | STATX_BTIME, &st) != 0) {
+    return {};
+  }
+  TFolderIdentity identity{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, 0};
+  if (st.stx_mask & STATX_BTIME) {
+    identity.BirthNs = st.stx_btime.tv_sec * 1'000'000'000LL + st.stx_btime.tv_nsec;
+  }
+  return identity;
 }

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "moved_folders.h"
 #include "shell/item_id_list.h"
 #include "shell/shell_allocator.h"
 #include "shellapi/shell.h"

@@ -19,6 +19,7 @@
 #include "winapi/com_ptr.h"
 
 class TFolderListing;
+class TMovedFolders;
 
 // Raised when no window can own the shell's dialogs.
 class EShellInitError : public Exception {
@@ -227,6 +228,16 @@ class TNestora : public TCustomTreeView {
   // inode) keeps its node, with the new item's lists for it and its
   // subtree, so its expansion and selection stay.
   void KeepRenamedItems(TShellNode* node, TFolderListing& listing);
+  // Before the gone children of node are deleted: what was open in the
+  // followed folders among them is held, for a listing elsewhere to find
+  // them moved there.
+  void HoldLeavingFolders(TShellNode* node);
+  // The folders a listing of node added, held for a folder that left.
+  void NoteArrivedFolders(TShellNode* node, TFolderListing& listing);
+  // A folder that left one listed folder and arrived in another gets back
+  // its expanded nodes and the selection inside it.
+  void ReturnMovedFolders();
+  TMovedFolders& MovedFolders();
   // Moves old onto the listed item of fresh, which goes.
   void TakeOverRenamed(TShellNode* old, TShellNode* fresh, TFolderListing& listing);
   // Registers and lists again the nodes below node that show their listing
@@ -303,6 +314,8 @@ class TNestora : public TCustomTreeView {
     const TTreeNode* Node = nullptr;
     TFolderIdentity Identity;
   } FSelectedItem;
+  // Made when a followed folder first leaves or a folder arrives.
+  std::unique_ptr<TMovedFolders> FMovedFolders;
   HIMAGELIST FSysImageList = nullptr;
   ComPtr<IShellFolder> FDesktopFolder;
   TShellNode* FRootNode = nullptr;

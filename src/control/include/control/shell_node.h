@@ -12,10 +12,12 @@
 #include "vcl/tree_view.h"
 #include "winapi/com_ptr.h"
 
-// A folder on disk by device and inode, which a rename keeps.
+// A folder on disk by device and inode, which a rename keeps, and its birth
+// time, which tells it from a later one given the freed inode.
 struct TFolderIdentity {
   std::uint64_t Device = 0;
-  std::uint64_t Inode = 0;  // 0: unknown
+  std::uint64_t Inode = 0;   // 0: unknown
+  std::int64_t BirthNs = 0;  // 0: the file system keeps none
   bool Known() const { return Inode != 0; }
   bool operator==(const TFolderIdentity&) const = default;
 };
