@@ -392,6 +392,36 @@ INSTANTIATE_TEST_SUITE_P(Moves, CrossMoveTest, ::testing::ValuesIn(kCrossMoveCas
                            return name;
                          });
 
+// A selected item moved alone into another followed folder takes the
+// selection along, though nothing below it was open.
+class SelectedMoveTest : public WatchChangesTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SelectedMoveTest, KeepsTheSelection) {
+  const std::string item = GetParam();
+  for (const char* name : {"from/a.txt", "from/z.txt", "from/solo.txt"}) MakeFile(name);
+  MakeDir("from/closed/inside");
+  MakeDir("to/here");
+  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
+  tree->SetWatchChanges(true);
+  TShellNode* from = Child(Root(tree), "from");
+  from->Expand(false);
+  TShellNode* to = Child(Root(tree), "to");
+  to->Expand(false);
+  tree->SetSelected(Child(from, item));
+  ASSERT_EQ(std::rename(Host("from/" + item).c_str(), Host("to/" + item).c_str()), 0);
+  ASSERT_TRUE(Until([&] { return !HasChild(from, item) && HasChild(to, item); }));
+  Settle();
+  EXPECT_EQ(tree->Selected(), Child(to, item));
+  EXPECT_FALSE(Child(to, item)->Expanded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, SelectedMoveTest, ::testing::Values("solo.txt", "closed"),
+                         [](const auto& param) {
+                           std::string name = param.param;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
 TEST_F(WatchChangesTest, AFolderMadeUnderAnExpandedFoldersOldNameIsFollowedAnew) {
   MakeDir("work/sub/old");
   TNestora* tree = DriveControl("[TF_FOLDERS]");

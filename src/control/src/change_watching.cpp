@@ -170,21 +170,25 @@ TMovedFolders& TNestora::MovedFolders() {
 }
 
 void TNestora::HoldLeavingFolders(TShellNode* node) {
+  const TTreeNode* selected = Selected();
   for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
     const TNodeInfo& info = AsShellNode(child)->NodeInfo;
-    if (info.Found || !info.WatchedFolder.Known()) continue;
-    MovedFolders().NoteLeft(TMovedFolders::StateOf(child, Selected()));
+    if (info.Found) continue;
+    TFolderIdentity identity = info.WatchedFolder;
+    if (!identity.Known() && child == selected && FSelectedItem.Node == selected) {
+      identity = FSelectedItem.Identity;
+    }
+    if (identity.Known()) MovedFolders().NoteLeft(TMovedFolders::StateOf(child, selected, identity));
   }
 }
 
-void TNestora::NoteArrivedFolders(TShellNode* node, TFolderListing& listing) {
+void TNestora::NoteArrivedItems(TShellNode* node, TFolderListing& listing) {
   std::vector<std::string> added;
+  added.reserve(listing.Added().size());
   for (TTreeNode* child : listing.Added()) {
-    if (AsShellNode(child)->HasAttribute(SFGAO_FOLDER)) {
-      added.push_back(TMovedFolders::FirstItem(AsShellNode(child)));
-    }
+    added.push_back(TMovedFolders::FirstItem(AsShellNode(child)));
   }
-  if (!added.empty()) MovedFolders().NoteArrived(*Items(), node, std::move(added));
+  MovedFolders().NoteArrived(*Items(), node, std::move(added));
 }
 
 void TNestora::ReturnMovedFolders() {

@@ -140,7 +140,7 @@ void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,
     DeleteUnfoundChildren(node);
     if (!listing.Alive()) return;
   }
-  if (FWatchChanges && !listing.Added().empty()) NoteArrivedFolders(node, listing);
+  if (FWatchChanges && !listing.Added().empty()) NoteArrivedItems(node, listing);
   SortNode(node, false);
 }
 

@@ -13,9 +13,10 @@ std::string TMovedFolders::FirstItem(const TShellNode* node) {
   return std::string(bytes, ItemSizeAt(bytes));
 }
 
-TMovedFolders::TState TMovedFolders::StateOf(TTreeNode* folder, const TTreeNode* selected) {
+TMovedFolders::TState TMovedFolders::StateOf(TTreeNode* folder, const TTreeNode* selected,
+                                             TFolderIdentity identity) {
   TState state;
-  state.Identity = AsShellNode(folder)->NodeInfo.WatchedFolder;
+  state.Identity = identity;
   // The path from folder down to node.
   auto pathTo = [folder](const TTreeNode* node) {
     TItemPath path;

@@ -1,5 +1,5 @@
-// Folders that went from one listed folder and came into another, told
-// apart from deletions by device and inode. The two folders' listings come
+// Folders (and the selected item) that went from one listed folder and
+// came into another, told apart from deletions by device and inode. The two folders' listings come
 // in either order, within one burst of change messages: each side is held
 // for kGrace, and a folder that left gets back, at its new place, what the
 // user had open in it.
@@ -34,11 +34,11 @@ class TMovedFolders {
 
   // The first item of the node's relative list, as bytes.
   static std::string FirstItem(const TShellNode* node);
-  // The state of the subtree of folder, whose identity is known.
-  static TState StateOf(TTreeNode* folder, const TTreeNode* selected);
+  // The state of the subtree of folder, which has that identity.
+  static TState StateOf(TTreeNode* folder, const TTreeNode* selected, TFolderIdentity identity);
 
   void NoteLeft(TState state);
-  // Folder children that a listing of parent added (by their first items).
+  // Children that a listing of parent added (by their first items).
   void NoteArrived(TTreeNodes& items, TTreeNode* parent, std::vector<std::string> added);
   // A folder that left and a node, still in the tree, that arrived with the
   // same identity; each is handed out once. False when there is none.

@@ -229,13 +229,14 @@ class TNestora : public TCustomTreeView {
   // subtree, so its expansion and selection stay.
   void KeepRenamedItems(TShellNode* node, TFolderListing& listing);
   // Before the gone children of node are deleted: what was open in the
-  // followed folders among them is held, for a listing elsewhere to find
-  // them moved there.
+  // followed folders among them, and the selection if it was the gone
+  // child, is held for a listing elsewhere to find them moved there.
   void HoldLeavingFolders(TShellNode* node);
-  // The folders a listing of node added, held for a folder that left.
-  void NoteArrivedFolders(TShellNode* node, TFolderListing& listing);
+  // The items a listing of node added, held for a folder that left.
+  void NoteArrivedItems(TShellNode* node, TFolderListing& listing);
   // A folder that left one listed folder and arrived in another gets back
-  // its expanded nodes and the selection inside it.
+  // its expanded nodes and the selection inside it (a selected item
+  // moved alone, the selection).
   void ReturnMovedFolders();
   TMovedFolders& MovedFolders();
   // Moves old onto the listed item of fresh, which goes.
