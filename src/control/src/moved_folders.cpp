@@ -1,16 +1,26 @@
 #include "moved_folders.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "folder_identity.h"
 #include "shell/item_id_list.h"
 
-std::string TMovedFolders::FirstItem(const TShellNode* node) {
+namespace {
+
+// The first item of the node's relative list, in place.
+std::string_view ItemView(const TShellNode* node) {
   const auto* bytes = reinterpret_cast<const char*>(node->NodeInfo.RelativePidl);
   if (bytes == nullptr) return {};
-  return std::string(bytes, ItemSizeAt(bytes));
+  return {bytes, ItemSizeAt(bytes)};
+}
+
+}  // namespace
+
+std::string TMovedFolders::FirstItem(const TShellNode* node) {
+  return std::string(ItemView(node));
 }
 
 TMovedFolders::TState TMovedFolders::StateOf(TTreeNode* folder, const TTreeNode* selected,
@@ -83,7 +93,7 @@ void TMovedFolders::DropExpired() {
 }
 
 void TMovedFolders::ReadIdentities(TArrived& arrived) {
-  std::unordered_map<std::string, TArrivedItem*> unread;
+  std::unordered_map<std::string_view, TArrivedItem*> unread;
   for (TArrivedItem& item : arrived.Items) {
     if (!item.Read) unread.emplace(item.Item, &item);
   }
@@ -91,7 +101,7 @@ void TMovedFolders::ReadIdentities(TArrived& arrived) {
   // One walk over the parent's children for all of them.
   TTreeNode* parent = arrived.Parent->Get();
   for (TTreeNode* child = parent->GetFirstChild(); child; child = child->getNextSibling()) {
-    const auto found = unread.find(FirstItem(AsShellNode(child)));
+    const auto found = unread.find(ItemView(AsShellNode(child)));
     if (found == unread.end()) continue;
     found->second->Identity = IdentityOnDisk(AsShellNode(child));
     found->second->Read = true;
@@ -102,7 +112,7 @@ void TMovedFolders::ReadIdentities(TArrived& arrived) {
 
 TTreeNode* TMovedFolders::ChildWithItem(TTreeNode* parent, const std::string& item) {
   for (TTreeNode* child = parent->GetFirstChild(); child; child = child->getNextSibling()) {
-    if (FirstItem(AsShellNode(child)) == item) return child;
+    if (ItemView(AsShellNode(child)) == item) return child;
   }
   return nullptr;
 }
