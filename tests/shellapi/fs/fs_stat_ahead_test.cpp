@@ -17,7 +17,8 @@ namespace {
 
 constexpr SFGAOF kListingMask = 0xF70F0177;  // what the tree asks of every listed item
 constexpr SHCONTF kAll = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
-constexpr int kEntries = 2500;  // well past where the threads start
+// Past where the threads start, and past the ring that holds their results.
+constexpr int kEntries = 5000;
 
 class FsStatAhead : public FsFolderTest {
  protected:

@@ -52,6 +52,20 @@ TEST(WorkAhead, TheCallerNeedNotWaitForEveryItem) {
   EXPECT_GE(done.load(), 64u);
 }
 
+// The helpers stay within kReach items of the caller: results kept in a
+// ring of that many slots are still there when the caller, slower than the
+// helpers, gets to them.
+TEST(WorkAhead, ResultsInARingOfItsReachAreNotOverwritten) {
+  constexpr std::size_t kItems = 6 * shellns::WorkAhead::kReach;
+  std::vector<std::size_t> ring(shellns::WorkAhead::kReach);
+  shellns::WorkAhead work(kItems, 3, [&](std::size_t i) { ring[i % ring.size()] = i; });
+  for (std::size_t i = 0; i < kItems; ++i) {
+    work.WaitFor(i);
+    ASSERT_EQ(ring[i % ring.size()], i);
+    if (i % 64 == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+}
+
 TEST(WorkAhead, StopEndsTheHelpersAndLeavesTheRestUndone) {
   constexpr std::size_t kItems = 100000;
   std::atomic<bool> release{false};

@@ -238,16 +238,20 @@ class FsEnum final : public ComObject<IEnumIDList> {
     const std::size_t count = pending_.size();
     const unsigned threads = StatThreads();
     if (count < kStatAheadFrom || threads < 2) return;
-    ahead_ = std::make_unique<Ahead[]>(count - 1);
+    // A ring: the threads stay within its reach of the entry handed out.
+    ahead_slots_ = std::min(count - 1, WorkAhead::kReach);
+    ahead_ = std::make_unique<Ahead[]>(ahead_slots_);
     const int fd = dir_.fd();
     // The calling thread is busy with the entries handed out meanwhile.
     work_ = std::make_unique<WorkAhead>(count - 1, threads - 1, [this, fd](std::size_t i) {
       const Pending& p = pending_[i + 1];
+      Ahead& a = ahead_[i % ahead_slots_];  // may hold an entry handed out before
+      a.ok = false;
+      a.icon = nullptr;
       if (p.stated != kNotStated || p.length > NAME_MAX) return;
       char name[NAME_MAX + 1];
       std::memcpy(name, names_->data() + p.offset, p.length);
       name[p.length] = 0;
-      Ahead& a = ahead_[i];
       a.ok = StatEntry(fd, name, DT_UNKNOWN, &a.entry) && a.entry.is_dir == p.is_dir &&
              !a.entry.is_link;
       // The type guess is the costly part of a file's icon; the name alone
@@ -304,7 +308,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
     const FsEntry* stated = p.stated != kNotStated ? &entries_[p.stated] : nullptr;
     if (work_ && at > 0) {
       work_->WaitFor(at - 1);
-      const Ahead& a = ahead_[at - 1];
+      const Ahead& a = ahead_[(at - 1) % ahead_slots_];
       if (a.ok) stated = &a.entry;
       if (a.icon != nullptr) HintIconName(NameOf(p), a.icon);
     }
@@ -330,13 +334,15 @@ class FsEnum final : public ComObject<IEnumIDList> {
   bool sorted_ = false;    // all of pending_, read whole; the first is always in place
   std::vector<Pending> pending_;
   std::vector<FsEntry> entries_;  // of the entries stated while reading
-  // What the stat threads found, for pending_[1] on; set while they run.
+  // What the stat threads found for pending_[1 + i], in slot i of a ring;
+  // set while they run.
   struct Ahead {
     FsEntry entry;
     bool ok = false;
     const char* icon = nullptr;  // a file's, from GuessIconName
   };
   std::unique_ptr<Ahead[]> ahead_;
+  std::size_t ahead_slots_ = 0;
   std::unique_ptr<WorkAhead> work_;  // the stat threads, while they may run
   std::size_t next_ = 0;
   HRESULT end_ = S_FALSE;  // what comes after the last entry

@@ -35,10 +35,12 @@ WorkAhead::WorkAhead(std::size_t count, unsigned helpers, std::function<void(std
       work_(std::move(work)),
       done_(std::make_unique<std::atomic<std::uint32_t>[]>(batches_)) {
   for (std::size_t b = 0; b < batches_; ++b) done_[b].store(0, std::memory_order_relaxed);
+  // More helpers could hold batches past the window of the caller's own.
+  helpers = std::min<unsigned>(helpers, kWindow - 2);
   for (unsigned i = 0; i < helpers; ++i) {
     try {
       helpers_.emplace_back([this] {
-        while (DoNextBatch()) {
+        while (DoNextBatch(true)) {
         }
       });
     } catch (const std::system_error&) {
@@ -49,10 +51,16 @@ WorkAhead::WorkAhead(std::size_t count, unsigned helpers, std::function<void(std
 
 WorkAhead::~WorkAhead() { Stop(); }
 
-bool WorkAhead::DoNextBatch() {
+bool WorkAhead::DoNextBatch(bool helper) {
   if (stopping_.load(std::memory_order_relaxed)) return false;
   const std::size_t b = next_batch_.fetch_add(1, std::memory_order_relaxed);
   if (b >= batches_) return false;
+  if (helper) {
+    for (std::size_t w; b > (w = wanted_.load(std::memory_order_acquire)) + kWindow;) {
+      wanted_.wait(w, std::memory_order_acquire);
+      if (stopping_.load(std::memory_order_relaxed)) return false;  // the batch stays undone
+    }
+  }
   for (std::size_t i = b * kBatch, end = std::min(count_, i + kBatch); i < end; ++i) work_(i);
   done_[b].store(1, std::memory_order_release);
   done_[b].notify_all();
@@ -61,9 +69,15 @@ bool WorkAhead::DoNextBatch() {
 
 void WorkAhead::WaitFor(std::size_t i) {
   const std::size_t b = i / kBatch;
+  if (b > wanted_.load(std::memory_order_relaxed)) {
+    // The caller is past the batches before: their slots may be used again.
+    wanted_.store(b, std::memory_order_release);
+    wanted_.notify_all();
+  }
   if (done_[b].load(std::memory_order_acquire) != 0) return;
-  // Batches up to i's that no helper has taken are done here, in order.
-  while (next_batch_.load(std::memory_order_relaxed) <= b && DoNextBatch()) {
+  // Batches up to i's that no helper has taken are done here, in order; one
+  // taken here past i's lies within a few batches, as each helper holds one.
+  while (next_batch_.load(std::memory_order_relaxed) <= b && DoNextBatch(false)) {
   }
   // Taken by a helper that is still at it.
   done_[b].wait(0, std::memory_order_acquire);
@@ -71,6 +85,9 @@ void WorkAhead::WaitFor(std::size_t i) {
 
 void WorkAhead::Stop() {
   stopping_.store(true, std::memory_order_relaxed);
+  // Wakes the helpers waiting for the window: a wait ends only on a change.
+  wanted_.store(batches_ + kWindow + 1, std::memory_order_release);
+  wanted_.notify_all();
   for (std::thread& t : helpers_) t.join();
   helpers_.clear();
 }

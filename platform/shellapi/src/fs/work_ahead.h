@@ -23,10 +23,21 @@ void OnThreads(unsigned parts, const std::function<void(unsigned)>& work);
 // Runs work(i) for each i below count, in batches taken in the order of i,
 // on helper threads that run while the caller goes on with other work; the
 // caller waits only for an item it needs (WaitFor) and does untaken batches
-// itself. Each call may touch only what belongs to its index; none may call
-// the shell.
+// itself. The helpers stay within kReach items of the furthest item waited
+// for, so the caller may keep the results in a ring of kReach slots. Each call
+// may touch only what belongs to its index; none may call the shell. WaitFor
+// and Stop are called from one thread.
 class WorkAhead {
  public:
+  // Items of a batch: the shared counter stays off the hot path.
+  static constexpr std::size_t kBatch = 64;
+  // Batches the helpers may run past the one of the furthest item waited
+  // for; more than there are helpers and the caller.
+  static constexpr std::size_t kWindow = 64;
+  // work(i + kReach) begins only after WaitFor was called for an item past
+  // i's batch.
+  static constexpr std::size_t kReach = (kWindow + 1) * kBatch;
+
   WorkAhead(std::size_t count, unsigned helpers, std::function<void(std::size_t)> work);
   ~WorkAhead();  // Stop
   WorkAhead(const WorkAhead&) = delete;
@@ -39,16 +50,15 @@ class WorkAhead {
   void Stop();
 
  private:
-  // Items a batch holds: the shared counter stays off the hot path.
-  static constexpr std::size_t kBatch = 64;
-
   // Takes the next batch and does it; false when none is left or stopping.
-  bool DoNextBatch();
+  // A helper first waits until the batch is within the window.
+  bool DoNextBatch(bool helper);
 
   const std::size_t count_;
   const std::size_t batches_;
   const std::function<void(std::size_t)> work_;
   std::atomic<std::size_t> next_batch_{0};
+  std::atomic<std::size_t> wanted_{0};  // the batch of the furthest item waited for
   std::unique_ptr<std::atomic<std::uint32_t>[]> done_;  // per batch: 1 when done
   std::atomic<bool> stopping_{false};
   std::vector<std::thread> helpers_;
