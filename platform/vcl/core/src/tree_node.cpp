@@ -57,8 +57,9 @@ TTreeNode::TTreeNode(TTreeNodes* owner) : FOwner(owner) {}
 TTreeNode::~TTreeNode() { AssignText({}); }
 
 const std::vector<TTreeNode*>& TTreeNode::Children() const {
-  static const std::vector<TTreeNode*> none;
-  return FChildren ? FChildren->Items : none;
+  // Never destroyed: trees may go in static destructors.
+  static const auto* none = new std::vector<TTreeNode*>;
+  return FChildren ? FChildren->Items : *none;
 }
 
 std::vector<TTreeNode*>& TTreeNode::OwnChildren() {
