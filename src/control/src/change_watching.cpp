@@ -31,7 +31,7 @@ bool EditingChildOf(const TNestora& tree, const TTreeNode* node) {
 // The node's path no longer names the folder its registration follows: the
 // folder was moved or deleted, and the registration has ended.
 bool FollowedFolderLeft(const TShellNode* node) {
-  const TFolderIdentity& followed = node->NodeInfo.WatchedFolder;
+  const TFolderIdentity& followed = node->NodeInfo.WatchedFolder.Get();
   return followed.Known() && !(IdentityOnDisk(node) == followed);
 }
 
@@ -92,14 +92,14 @@ void TNestora::WatchNode(TShellNode* node) {
   node->NodeInfo.WatchId =
       SHChangeNotifyRegister(Handle(), SHCNRF_InterruptLevel | SHCNRF_ShellLevel,
                              SHCNE_ALLEVENTS, WatchMessage, 1, &entry);
-  if (node->NodeInfo.WatchId) node->NodeInfo.WatchedFolder = IdentityOnDisk(node);
+  if (node->NodeInfo.WatchId) node->NodeInfo.WatchedFolder.Set(IdentityOnDisk(node));
 }
 
 void TNestora::UnwatchNode(TShellNode* node, bool subtree) {
   if (node->NodeInfo.WatchId) SHChangeNotifyDeregister(node->NodeInfo.WatchId);
   node->NodeInfo.WatchId = 0;
   node->NodeInfo.WatchDeferred = false;
-  node->NodeInfo.WatchedFolder = {};
+  node->NodeInfo.WatchedFolder.Set({});
   if (!subtree) return;
   for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
     UnwatchNode(AsShellNode(child), true);
@@ -128,7 +128,7 @@ void TNestora::KeepRenamedItems(TShellNode* node, TFolderListing& listing) {
   for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
     const TShellNode* shellChild = AsShellNode(child);
     if (shellChild->NodeInfo.Found) continue;
-    TFolderIdentity identity = shellChild->NodeInfo.WatchedFolder;
+    TFolderIdentity identity = shellChild->NodeInfo.WatchedFolder.Get();
     if (!identity.Known() && child == selected && FSelectedItem.Node == selected) {
       identity = FSelectedItem.Identity;
     }
@@ -174,7 +174,7 @@ void TNestora::HoldLeavingFolders(TShellNode* node) {
   for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
     const TNodeInfo& info = AsShellNode(child)->NodeInfo;
     if (info.Found) continue;
-    TFolderIdentity identity = info.WatchedFolder;
+    TFolderIdentity identity = info.WatchedFolder.Get();
     if (!identity.Known() && child == selected && FSelectedItem.Node == selected) {
       identity = FSelectedItem.Identity;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cassert>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,28 @@ struct TFolderIdentity {
   std::int64_t BirthNs = 0;  // 0: the file system keeps none
   bool Known() const { return Inode != 0; }
   bool operator==(const TFolderIdentity&) const = default;
+};
+
+// A folder identity kept apart from the node: only followed folders have
+// one, and most nodes are files. Reads as the unknown identity when unset.
+class TKeptIdentity {
+ public:
+  const TFolderIdentity& Get() const {
+    static constexpr TFolderIdentity kUnknown{};
+    return FValue ? *FValue : kUnknown;
+  }
+  void Set(const TFolderIdentity& value) {
+    if (value == TFolderIdentity{}) {
+      FValue.reset();
+    } else if (FValue) {
+      *FValue = value;
+    } else {
+      FValue = std::make_unique<TFolderIdentity>(value);
+    }
+  }
+
+ private:
+  std::unique_ptr<TFolderIdentity> FValue;
 };
 
 struct TNodeInfo {
@@ -40,7 +63,7 @@ struct TNodeInfo {
   bool WatchDeferred = false;
   // The folder the registration follows, found when it was made: a rename
   // of it is told apart from a deletion by this.
-  TFolderIdentity WatchedFolder;
+  TKeptIdentity WatchedFolder;
 };
 
 // The attributes as a set, for hosts. A member is present when all bits of
