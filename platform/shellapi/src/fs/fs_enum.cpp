@@ -198,7 +198,10 @@ class FsEnum final : public ComObject<IEnumIDList> {
       auto first = at, last = at + 1;
       while (first != begin && shares_start(first[-1])) --first;
       while (last != end && shares_start(*last)) ++last;
-      std::sort(first, last, [this](const Pending& a, const Pending& b) { return Before(a, b); });
+      // Names unique in a folder have one order: a run the keys already
+      // put in it is left as it is.
+      const auto before = [this](const Pending& a, const Pending& b) { return Before(a, b); };
+      if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
       at = last;
     }
     sorted_ = true;
