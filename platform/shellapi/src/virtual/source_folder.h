@@ -43,6 +43,7 @@ class SourceFolder : public VirtualFolder {
     auto listing = std::make_shared<const int>(0);
     listing_ = listing;
     std::vector<std::string> items;
+    items.reserve(reading_->entries.size());
     for (const Entry& entry : reading_->entries) {
       if ((flags & (IsFolder(entry) ? SHCONTF_FOLDERS : SHCONTF_NONFOLDERS)) == 0) continue;
       if (auto bytes = ItemBytes(KeyOf(entry))) items.push_back(std::move(*bytes));
@@ -168,14 +169,22 @@ class SourceFolder : public VirtualFolder {
   std::optional<std::string> ItemBytes(const std::string& key) const {
     const std::size_t cb = 3 + key.size();
     if (key.empty() || cb > 0xFFFF) return std::nullopt;
-    std::string bytes = {static_cast<char>(cb & 0xFF), static_cast<char>(cb >> 8),
-                         static_cast<char>(kind_)};
-    return bytes + key;
+    std::string bytes;
+    bytes.reserve(cb);
+    bytes += {static_cast<char>(cb & 0xFF), static_cast<char>(cb >> 8), static_cast<char>(kind_)};
+    bytes += key;
+    return bytes;
   }
 
+  // Keys asked for as string_views, with no string made for each lookup.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   struct Reading {
     std::vector<Entry> entries;
-    std::unordered_map<std::string, std::size_t> index;  // key -> place in entries
+    // key -> place in entries
+    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index;
   };
   // The last reading of each source; the host's thread only, as the layer.
   static std::unordered_map<std::string, std::shared_ptr<const Reading>>& LastReadings() {
@@ -206,7 +215,7 @@ class SourceFolder : public VirtualFolder {
     LastReadings()[SourceKey()] = std::move(reading);
   }
   const Entry* Find(std::string_view key) const {
-    auto it = reading_->index.find(std::string(key));
+    auto it = reading_->index.find(key);
     return it == reading_->index.end() ? nullptr : &reading_->entries[it->second];
   }
   HRESULT Lookup(LPCITEMIDLIST item, bool validate, const Entry** entry) {

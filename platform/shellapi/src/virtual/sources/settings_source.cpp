@@ -95,6 +95,9 @@ class Walk {
     }
     last_.Update(paths_, states_, fresh_);
     LastReads().Put("", std::move(last_));
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+      entries_[k].file = std::move(paths_[entry_paths_[k]]);
+    }
     std::sort(entries_.begin(), entries_.end(),
               [](const SettingsEntry& a, const SettingsEntry& b) { return a.id < b.id; });
   }
@@ -139,15 +142,16 @@ class Walk {
 
   // Reads the entry files found in one folder, those unchanged since the
   // last walk from what it made of them.
-  void ReadFound(int dir_fd, const std::string& dir, const std::vector<Found>& found) {
+  void ReadFound(int dir_fd, const std::string& dir, std::vector<Found>& found) {
     const std::size_t base = paths_.size();
-    for (const Found& f : found) paths_.push_back(dir + "/" + f.name);
+    paths_.resize(base + found.size());
     states_.resize(paths_.size(), ReadState::kUnread);
     fresh_.resize(paths_.size());
     std::vector<std::shared_ptr<const Panel>> panels(found.size());
     const unsigned threads = found.size() >= kThreadsFrom ? StatThreads() : 1;
     WorkAhead reads(found.size(), threads - 1, [&](std::size_t i) {
       const std::size_t at = base + i;
+      paths_[at] = dir + "/" + found[i].name;
       struct stat st;
       if (fstatat(dir_fd, found[i].name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
       if (const auto* last = last_.Unchanged(paths_[at], FileStamp::Of(st))) {
@@ -166,7 +170,8 @@ class Walk {
     for (std::size_t i = 0; i < found.size(); ++i) {
       reads.WaitFor(i);
       if (panels[i] == nullptr) continue;
-      entries_.push_back({found[i].id, panels[i]->name, panels[i]->icon, paths_[base + i]});
+      entries_.push_back({std::move(found[i].id), panels[i]->name, panels[i]->icon, {}});
+      entry_paths_.push_back(base + i);  // the path is moved in once the reads are stored
     }
   }
 
@@ -179,6 +184,7 @@ class Walk {
   std::vector<ReadState> states_;
   std::vector<StampedRead<Panel>> fresh_;
   std::vector<SettingsEntry> entries_;
+  std::vector<std::size_t> entry_paths_;  // each entry's place in paths_
 };
 
 }  // namespace
