@@ -50,8 +50,10 @@ TEST_F(SettingsSourceTest, EarlierDirectoriesWinAndHiddenOnesAreLeftOut) {
   EXPECT_EQ(entries[0].file, system_ + "/display.desktop");
   EXPECT_EQ(entries[1].id, "kde-power.desktop");
   EXPECT_EQ(entries[1].icon, "");
+  EXPECT_EQ(entries[1].file, system_ + "/kde/power.desktop");
   EXPECT_EQ(entries[2].id, "network.desktop");
   EXPECT_EQ(entries[2].name, "Local network");
+  EXPECT_EQ(entries[2].file, local_ + "/network.desktop");
 }
 
 // Links back up would walk the same folders again under ever longer ids.
