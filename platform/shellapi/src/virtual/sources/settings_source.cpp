@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -105,9 +106,12 @@ class Walk {
   std::vector<SettingsEntry> Entries() && { return std::move(entries_); }
 
  private:
-  // An entry file met first under its id.
+  // An entry file met first under its id; the file's name ends the id,
+  // after the sub-folder prefix.
   struct Found {
-    std::string id, name;
+    std::string id;
+    std::size_t name_at;
+    const char* Name() const { return id.c_str() + name_at; }
   };
 
   // Ids of sub-folder entries join the folder names with '-'.
@@ -134,7 +138,7 @@ class Walk {
         }
       } else if (kind == DT_REG && EndsWithDesktop(d->d_name)) {
         std::string id = id_prefix + d->d_name;
-        if (ids_.insert(id).second) found.push_back({std::move(id), d->d_name});
+        if (ids_.insert(id).second) found.push_back({std::move(id), id_prefix.size()});
       }
     }
     ReadFound(dir_fd, dir, found);
@@ -151,16 +155,18 @@ class Walk {
     const unsigned threads = found.size() >= kThreadsFrom ? StatThreads() : 1;
     WorkAhead reads(found.size(), threads - 1, [&](std::size_t i) {
       const std::size_t at = base + i;
-      paths_[at] = dir + "/" + found[i].name;
+      const std::string_view name = found[i].Name();
+      paths_[at].reserve(dir.size() + 1 + name.size());
+      paths_[at].append(dir).append("/").append(name);
       struct stat st;
-      if (fstatat(dir_fd, found[i].name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
+      if (fstatat(dir_fd, found[i].Name(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
       if (const auto* last = last_.Unchanged(paths_[at], FileStamp::Of(st))) {
         states_[at] = ReadState::kUnchanged;
         panels[i] = last->parsed;
         return;
       }
       const std::optional<std::string> text =
-          ReadSourceFileAt(dir_fd, dir, found[i].name.c_str(), true, &st);
+          ReadSourceFileAt(dir_fd, dir, found[i].Name(), true, &st);
       if (!text) return;
       states_[at] = ReadState::kRead;
       fresh_[at] = {FileStamp::Of(st), ParseEntry(*text, languages_)};
