@@ -245,8 +245,11 @@ class FsEnum final : public ComObject<IEnumIDList> {
     ahead_slots_ = std::min(count - 1, WorkAhead::kReach);
     ahead_ = std::make_unique<Ahead[]>(ahead_slots_);
     const int fd = dir_.fd();
+    // A lone helper has the stats alone to do; the calling thread would
+    // mostly wait for it if it also guessed the icons.
+    const bool guess = threads > 2;
     // The calling thread is busy with the entries handed out meanwhile.
-    work_ = std::make_unique<WorkAhead>(count - 1, threads - 1, [this, fd](std::size_t i) {
+    work_ = std::make_unique<WorkAhead>(count - 1, threads - 1, [this, fd, guess](std::size_t i) {
       const Pending& p = pending_[i + 1];
       Ahead& a = ahead_[i % ahead_slots_];  // may hold an entry handed out before
       a.ok = false;
@@ -259,7 +262,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
              !a.entry.is_link;
       // The type guess is the costly part of a file's icon; the name alone
       // decides it.
-      if (!p.is_dir) a.icon = GuessIconName(std::string_view(name, p.length));
+      if (guess && !p.is_dir) a.icon = GuessIconName(std::string_view(name, p.length));
     });
   }
 
