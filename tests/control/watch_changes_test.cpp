@@ -75,7 +75,8 @@ TEST_F(WatchChangesTest, CollapsedFoldersAndTurningItOffLetTheWatchesGo) {
   tree->SetWatchChanges(true);
   TShellNode* work = Child(Root(tree), "work");
   work->Expand(false);
-  EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 2u);  // the root and work
+  // The root, work, and the empty sub for its first entry.
+  EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 3u);
   work->Collapse(false);
   EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 1u);
   MakeDir("work/later");
@@ -124,12 +125,15 @@ struct EmptyFolderCase {
   const char* name;
   const char* options;
   void (*make)(const std::string& rel);
+  // Once it is open: the root, work, empty, and a new empty folder in it,
+  // followed for its own first entry.
+  unsigned registrationsOpen;
   friend void PrintTo(const EmptyFolderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const EmptyFolderCase kEmptyFolderCases[] = {
-    {"a file where files show", "[TF_FOLDERS,TF_NONFOLDERS]", fixture_drive::MakeFile},
-    {"a folder where folders show", "[TF_FOLDERS]", fixture_drive::MakeDir},
+    {"a file where files show", "[TF_FOLDERS,TF_NONFOLDERS]", fixture_drive::MakeFile, 3},
+    {"a folder where folders show", "[TF_FOLDERS]", fixture_drive::MakeDir, 4},
 };
 
 class EmptyFolderTest : public WatchChangesTest,
@@ -156,13 +160,72 @@ TEST_P(EmptyFolderTest, ShowsItsFirstEntryUnasked) {
   EXPECT_FALSE(empty->Expanded()) << "nobody asked to open it";
   empty->Expand(false);
   EXPECT_TRUE(empty->Expanded());
-  EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 3u);
+  EXPECT_EQ(ChangeNotifyRegistrationsAlive(), GetParam().registrationsOpen);
   // Let go with its parent.
   work->Collapse(false);
   EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, EmptyFolderTest, ::testing::ValuesIn(kEmptyFolderCases),
+                         [](const auto& param) {
+                           std::string name = param.param.name;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+// An empty folder shown without a button, never opened, gets its button
+// when something it can show arrives in it, and stays closed.
+struct FirstEntryCase {
+  const char* name;
+  const char* options;
+  void (*arrive)();
+  const char* entry;
+  friend void PrintTo(const FirstEntryCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const FirstEntryCase kFirstEntryCases[] = {
+    {"a folder made", "[TF_FOLDERS]", [] { fixture_drive::MakeDir("work/archive/made"); },
+     "made"},
+    {"a file made where files show", "[TF_FOLDERS,TF_NONFOLDERS]",
+     [] { fixture_drive::MakeFile("work/archive/file.txt"); }, "file.txt"},
+    {"a followed folder moved in", "[TF_FOLDERS]",
+     [] {
+       const std::string root = fixture_drive::Root();
+       ASSERT_EQ(std::rename((root + "/work/projects/alpha").c_str(),
+                             (root + "/work/archive/alpha").c_str()),
+                 0);
+     },
+     "alpha"},
+};
+
+class FirstEntryTest : public WatchChangesTest,
+                       public ::testing::WithParamInterface<FirstEntryCase> {};
+
+TEST_P(FirstEntryTest, GivesAnUnopenedEmptyFolderItsButton) {
+  MakeDir("work/archive");
+  MakeDir("work/projects/alpha/inner/deep");
+  TNestora* tree = DriveControl(GetParam().options);
+  tree->SetWatchChanges(true);
+  TShellNode* work = Child(Root(tree), "work");
+  work->Expand(false);
+  TShellNode* projects = Child(work, "projects");
+  projects->Expand(false);
+  Child(projects, "alpha")->Expand(false);
+  TShellNode* archive = Child(work, "archive");
+  ASSERT_FALSE(archive->HasChildren());
+
+  GetParam().arrive();
+  ASSERT_TRUE(Until([&] { return archive->HasChildren(); }));
+  EXPECT_FALSE(archive->Expanded()) << "nobody asked to open it";
+  EXPECT_EQ(archive->Count(), 0);
+  archive->Expand(false);
+  EXPECT_TRUE(HasChild(archive, GetParam().entry));
+  // Let go with their parent.
+  work->Collapse(false);
+  EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, FirstEntryTest, ::testing::ValuesIn(kFirstEntryCases),
                          [](const auto& param) {
                            std::string name = param.param.name;
                            for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -185,7 +248,8 @@ TEST_F(WatchChangesTest, ExpandedFoldersInsideAReopenedFolderAreFollowedAgain) {
   work->Expand(false);
   ASSERT_EQ(Child(work, "sub"), sub);
   ASSERT_TRUE(sub->Expanded());
-  EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 3u);
+  // The root, work and sub, and sub's two empty folders for a first entry.
+  EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 5u);
   EXPECT_TRUE(HasChild(sub, "while-closed"));
   MakeDir("work/sub/after");
   ASSERT_TRUE(Until([&] { return HasChild(sub, "after"); }));

@@ -84,6 +84,9 @@ void TNestora::SetWatchChanges(bool value) {
 }
 
 void TNestora::WatchNode(TShellNode* node) {
+  // A node followed only for its button that is now listed is followed
+  // in full: its changes refresh it.
+  if (node && node->NodeInfo.WatchId && node->NodeInfo.WatchForButton) UnwatchNode(node, false);
   if (!FWatchChanges || !node || node->NodeInfo.WatchId || !node->NodeInfo.ShellFolder ||
       !node->AbsolutePidl() || !HandleAllocated()) {
     return;
@@ -92,13 +95,45 @@ void TNestora::WatchNode(TShellNode* node) {
   node->NodeInfo.WatchId =
       SHChangeNotifyRegister(Handle(), SHCNRF_InterruptLevel | SHCNRF_ShellLevel,
                              SHCNE_ALLEVENTS, WatchMessage, 1, &entry);
-  if (node->NodeInfo.WatchId) node->NodeInfo.WatchedFolder.Set(IdentityOnDisk(node));
+  if (!node->NodeInfo.WatchId) return;
+  node->NodeInfo.WatchedFolder.Set(IdentityOnDisk(node));
+  WatchChildrenWithoutButton(node);
+}
+
+void TNestora::WatchChildrenWithoutButton(TTreeNode* node) {
+  const TNodeInfo& info = AsShellNode(node)->NodeInfo;
+  if (!FWatchChanges || !info.WatchId || info.WatchForButton) return;
+  for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
+    TShellNode* shellChild = AsShellNode(child);
+    if (shellChild->NodeInfo.WatchId || child->HasChildren() || child->Expanded() ||
+        !shellChild->HasAttribute(SFGAO_FOLDER)) {
+      continue;
+    }
+    // Marked first: the registration must not reach the child's children.
+    shellChild->NodeInfo.WatchForButton = true;
+    WatchNode(shellChild);
+    if (!shellChild->NodeInfo.WatchId) shellChild->NodeInfo.WatchForButton = false;
+  }
+}
+
+void TNestora::GiveButtonIfFilled(TShellNode* node, LONG kinds) {
+  if (!node->NodeInfo.ShellFolder) return;
+  TNodeWatch self(*Items(), node);
+  // The folder's own listing, not the parent's attributes, which may
+  // hold what was known before the change.
+  const bool filled = HoldsItems(node->NodeInfo.ShellFolder.Get());
+  if (!self || !filled) return;
+  // Once it has its button, expanding registers it as any folder.
+  UnwatchNode(node, false);
+  node->SetHasChildren(true);
+  OnWatchedChange(node, kinds);
 }
 
 void TNestora::UnwatchNode(TShellNode* node, bool subtree) {
   if (node->NodeInfo.WatchId) SHChangeNotifyDeregister(node->NodeInfo.WatchId);
   node->NodeInfo.WatchId = 0;
   node->NodeInfo.WatchDeferred = false;
+  node->NodeInfo.WatchForButton = false;
   node->NodeInfo.WatchedFolder.Set({});
   if (!subtree) return;
   for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
@@ -281,6 +316,8 @@ void TNestora::WatchedChange(ULONG id, LONG kinds) {
   if (!FWatchChanges || id == 0) return;
   TShellNode* node = WatchedNode(*Items(), id);
   if (!node) return;  // let go since the message was posted
+  // The parent's registration tells a move or deletion of the folder.
+  if (node->NodeInfo.WatchForButton) return GiveButtonIfFilled(node, kinds);
   // The node's own folder moved or went: the parent's listing tells a
   // rename (the node keeps its subtree) from a deletion; listing the node
   // would only empty it.

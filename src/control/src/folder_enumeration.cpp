@@ -142,6 +142,7 @@ void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,
   }
   if (FWatchChanges && !listing.Added().empty()) NoteArrivedItems(node, listing);
   SortNode(node, false);
+  WatchChildrenWithoutButton(node);
 }
 
 void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderListing& listing) {

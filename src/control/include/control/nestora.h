@@ -222,6 +222,11 @@ class TNestora : public TCustomTreeView {
   // Registers an expanded folder node when watching; lets a node go.
   void WatchNode(TShellNode* node);
   void UnwatchNode(TShellNode* node, bool subtree);
+  // Registers the children of a registered node that show no button, so
+  // that their first entry gives them one.
+  void WatchChildrenWithoutButton(TTreeNode* node);
+  // A change in such a child: the button when it now holds something.
+  void GiveButtonIfFilled(TShellNode* node, LONG kinds);
   void WatchedChange(ULONG id, LONG kinds);
   // After a listing of node: a child gone that the listing added under
   // another name (a followed folder, or the selected item, by device and

@@ -61,6 +61,9 @@ struct TNodeInfo {
   bool Found = false;
   // A change came while a label editor was open on a child.
   bool WatchDeferred = false;
+  // Registered only to give the node its button when its folder, empty
+  // when listed, gets something to show.
+  bool WatchForButton = false;
   // The folder the registration follows, found when it was made: a rename
   // of it is told apart from a deletion by this.
   TKeptIdentity WatchedFolder;
