@@ -17,12 +17,30 @@
 
 namespace {
 
+// A test name from a case's label: gtest takes only letters, digits and '_'.
+std::string TestName(std::string name) {
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
 class WatchChangesTest : public DriveTest {
  protected:
   void TearDown() override {
     DriveTest::TearDown();
     EXPECT_EQ(ChangeNotifyWatchesAlive(), 0u);
     EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 0u);
+  }
+  // A control on the drive that follows the disk.
+  TNestora* WatchedControl(const std::string& options) {
+    TNestora* tree = DriveControl(options);
+    tree->SetWatchChanges(true);
+    return tree;
+  }
+  // The drive's folder "work", expanded (and so followed).
+  TShellNode* ExpandedWork(TNestora* tree) {
+    TShellNode* work = Child(Root(tree), "work");
+    work->Expand(false);
+    return work;
   }
   // Runs messages until done holds, for a few seconds at most.
   template <typename Done>
@@ -45,10 +63,8 @@ class WatchChangesTest : public DriveTest {
 TEST_F(WatchChangesTest, ChangesOnDiskShowInTheExpandedFolderOnly) {
   MakeDir("work/inner");
   MakeFile("work/keep.txt");
-  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
-  tree->SetWatchChanges(true);
-  TShellNode* work = Child(Root(tree), "work");
-  work->Expand(false);
+  TNestora* tree = WatchedControl("[TF_FOLDERS,TF_NONFOLDERS]");
+  TShellNode* work = ExpandedWork(tree);
   TTreeNode* keep = Child(work, "keep.txt");
   tree->SetSelected(keep);
   int refreshed = 0;
@@ -71,10 +87,8 @@ TEST_F(WatchChangesTest, ChangesOnDiskShowInTheExpandedFolderOnly) {
 
 TEST_F(WatchChangesTest, CollapsedFoldersAndTurningItOffLetTheWatchesGo) {
   MakeDir("work/sub");
-  TNestora* tree = DriveControl("[TF_FOLDERS]");
-  tree->SetWatchChanges(true);
-  TShellNode* work = Child(Root(tree), "work");
-  work->Expand(false);
+  TNestora* tree = WatchedControl("[TF_FOLDERS]");
+  TShellNode* work = ExpandedWork(tree);
   // The root, work, and the empty sub for its first entry.
   EXPECT_EQ(ChangeNotifyRegistrationsAlive(), 3u);
   work->Collapse(false);
@@ -88,10 +102,8 @@ TEST_F(WatchChangesTest, CollapsedFoldersAndTurningItOffLetTheWatchesGo) {
 
 TEST_F(WatchChangesTest, AWatchedFolderDeletedGoesFromTheTree) {
   MakeDir("work/gone/deep");
-  TNestora* tree = DriveControl("[TF_FOLDERS]");
-  tree->SetWatchChanges(true);
-  TShellNode* work = Child(Root(tree), "work");
-  work->Expand(false);
+  TNestora* tree = WatchedControl("[TF_FOLDERS]");
+  TShellNode* work = ExpandedWork(tree);
   TShellNode* gone = Child(work, "gone");
   gone->Expand(false);
   tree->SetSelected(gone);
@@ -102,10 +114,8 @@ TEST_F(WatchChangesTest, AWatchedFolderDeletedGoesFromTheTree) {
 
 TEST_F(WatchChangesTest, NoRefreshWhileALabelIsEditedUnderTheFolder) {
   MakeDir("work/a");
-  TNestora* tree = DriveControl("[TF_FOLDERS]");
-  tree->SetWatchChanges(true);
-  TShellNode* work = Child(Root(tree), "work");
-  work->Expand(false);
+  TNestora* tree = WatchedControl("[TF_FOLDERS]");
+  TShellNode* work = ExpandedWork(tree);
   TTreeNode* a = Child(work, "a");
   a->EditText();
   ASSERT_TRUE(tree->IsEditing());
@@ -141,10 +151,8 @@ class EmptyFolderTest : public WatchChangesTest,
 
 TEST_P(EmptyFolderTest, ShowsItsFirstEntryUnasked) {
   GetParam().make("work/empty/last");
-  TNestora* tree = DriveControl(GetParam().options);
-  tree->SetWatchChanges(true);
-  TShellNode* work = Child(Root(tree), "work");
-  work->Expand(false);
+  TNestora* tree = WatchedControl(GetParam().options);
+  TShellNode* work = ExpandedWork(tree);
   TShellNode* empty = Child(work, "empty");
   // Its button was right when work was listed; it is emptied before the click.
   Remove("work/empty/last");
@@ -167,11 +175,7 @@ TEST_P(EmptyFolderTest, ShowsItsFirstEntryUnasked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, EmptyFolderTest, ::testing::ValuesIn(kEmptyFolderCases),
-                         [](const auto& param) {
-                           std::string name = param.param.name;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         [](const auto& param) { return TestName(param.param.name); });
 
 // An empty folder shown without a button, never opened, gets its button
 // when something it can show arrives in it, and stays closed.
@@ -204,10 +208,8 @@ class FirstEntryTest : public WatchChangesTest,
 TEST_P(FirstEntryTest, GivesAnUnopenedEmptyFolderItsButton) {
   MakeDir("work/archive");
   MakeDir("work/projects/alpha/inner/deep");
-  TNestora* tree = DriveControl(GetParam().options);
-  tree->SetWatchChanges(true);
-  TShellNode* work = Child(Root(tree), "work");
-  work->Expand(false);
+  TNestora* tree = WatchedControl(GetParam().options);
+  TShellNode* work = ExpandedWork(tree);
   TShellNode* projects = Child(work, "projects");
   projects->Expand(false);
   Child(projects, "alpha")->Expand(false);
@@ -226,20 +228,14 @@ TEST_P(FirstEntryTest, GivesAnUnopenedEmptyFolderItsButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, FirstEntryTest, ::testing::ValuesIn(kFirstEntryCases),
-                         [](const auto& param) {
-                           std::string name = param.param.name;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         [](const auto& param) { return TestName(param.param.name); });
 
 // Collapsing a folder lets its expanded subfolders go; opening it again
 // follows them again, with what changed meanwhile.
 TEST_F(WatchChangesTest, ExpandedFoldersInsideAReopenedFolderAreFollowedAgain) {
   MakeDir("work/sub/deep");
-  TNestora* tree = DriveControl("[TF_FOLDERS]");
-  tree->SetWatchChanges(true);
-  TShellNode* work = Child(Root(tree), "work");
-  work->Expand(false);
+  TNestora* tree = WatchedControl("[TF_FOLDERS]");
+  TShellNode* work = ExpandedWork(tree);
   TShellNode* sub = Child(work, "sub");
   sub->Expand(false);
   work->Collapse(false);
@@ -281,10 +277,8 @@ TEST_P(RenamedFolderTest, KeepsItsNodeExpansionSelectionAndWatches) {
   MakeDir("work/sub/deep/deeper");
   MakeFile("work/sub/deep/pick.txt");
   MakeDir("aside");
-  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
-  tree->SetWatchChanges(true);
-  TShellNode* work = Child(Root(tree), "work");
-  work->Expand(false);
+  TNestora* tree = WatchedControl("[TF_FOLDERS,TF_NONFOLDERS]");
+  TShellNode* work = ExpandedWork(tree);
   TShellNode* sub = Child(work, "sub");
   sub->Expand(false);
   TShellNode* deep = Child(sub, "deep");
@@ -318,11 +312,7 @@ TEST_P(RenamedFolderTest, KeepsItsNodeExpansionSelectionAndWatches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, RenamedFolderTest, ::testing::ValuesIn(kRenameCases),
-                         [](const auto& param) {
-                           std::string name = param.param.name;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         [](const auto& param) { return TestName(param.param.name); });
 
 // A selected item renamed outside: found again by device and inode, it
 // keeps its node and the selection, where a deletion moves the selection on.
@@ -347,10 +337,8 @@ TEST_P(SelectedRenameTest, KeepsTheSelection) {
   for (const char* name : {"work/a.txt", "work/z.txt", "work/pick.txt"}) MakeFile(name);
   MakeDir("work/pick/inner");
   MakeDir("aside");
-  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
-  tree->SetWatchChanges(true);
-  TShellNode* work = Child(Root(tree), "work");
-  work->Expand(false);
+  TNestora* tree = WatchedControl("[TF_FOLDERS,TF_NONFOLDERS]");
+  TShellNode* work = ExpandedWork(tree);
   TShellNode* pick = Child(work, item);
   tree->SetSelected(pick);
   std::vector<std::string> told;
@@ -372,18 +360,12 @@ TEST_P(SelectedRenameTest, KeepsTheSelection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, SelectedRenameTest, ::testing::ValuesIn(kSelectedRenameCases),
-                         [](const auto& param) {
-                           std::string name = param.param.name;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         [](const auto& param) { return TestName(param.param.name); });
 
 TEST_F(WatchChangesTest, ASelectedFileDeletedAsAnotherIsMadeMovesTheSelectionOn) {
   for (const char* name : {"work/a.txt", "work/pick.txt", "work/z.txt"}) MakeFile(name);
-  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
-  tree->SetWatchChanges(true);
-  TShellNode* work = Child(Root(tree), "work");
-  work->Expand(false);
+  TNestora* tree = WatchedControl("[TF_FOLDERS,TF_NONFOLDERS]");
+  TShellNode* work = ExpandedWork(tree);
   tree->SetSelected(Child(work, "pick.txt"));
   MakeFile("work/made.txt");  // before the deletion: another inode
   Remove("work/pick.txt");
@@ -418,8 +400,7 @@ TEST_P(CrossMoveTest, KeepsExpansionSelectionAndWatches) {
   MakeFile("from/moving/deep/pick.txt");
   MakeFile("from/stay.txt");
   MakeDir("to/here");
-  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
-  tree->SetWatchChanges(true);
+  TNestora* tree = WatchedControl("[TF_FOLDERS,TF_NONFOLDERS]");
   Child(Root(tree), c.first)->Expand(false);
   Child(Root(tree), c.second)->Expand(false);
   TShellNode* from = Child(Root(tree), "from");
@@ -450,11 +431,7 @@ TEST_P(CrossMoveTest, KeepsExpansionSelectionAndWatches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, CrossMoveTest, ::testing::ValuesIn(kCrossMoveCases),
-                         [](const auto& param) {
-                           std::string name = param.param.name;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         [](const auto& param) { return TestName(param.param.name); });
 
 // A selected item moved alone into another followed folder takes the
 // selection along, though nothing below it was open.
@@ -465,8 +442,7 @@ TEST_P(SelectedMoveTest, KeepsTheSelection) {
   for (const char* name : {"from/a.txt", "from/z.txt", "from/solo.txt"}) MakeFile(name);
   MakeDir("from/closed/inside");
   MakeDir("to/here");
-  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
-  tree->SetWatchChanges(true);
+  TNestora* tree = WatchedControl("[TF_FOLDERS,TF_NONFOLDERS]");
   TShellNode* from = Child(Root(tree), "from");
   from->Expand(false);
   TShellNode* to = Child(Root(tree), "to");
@@ -480,18 +456,12 @@ TEST_P(SelectedMoveTest, KeepsTheSelection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, SelectedMoveTest, ::testing::Values("solo.txt", "closed"),
-                         [](const auto& param) {
-                           std::string name = param.param;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         [](const auto& param) { return TestName(param.param); });
 
 TEST_F(WatchChangesTest, AFolderMadeUnderAnExpandedFoldersOldNameIsFollowedAnew) {
   MakeDir("work/sub/old");
-  TNestora* tree = DriveControl("[TF_FOLDERS]");
-  tree->SetWatchChanges(true);
-  TShellNode* work = Child(Root(tree), "work");
-  work->Expand(false);
+  TNestora* tree = WatchedControl("[TF_FOLDERS]");
+  TShellNode* work = ExpandedWork(tree);
   TShellNode* sub = Child(work, "sub");
   sub->Expand(false);
   ASSERT_EQ(std::rename(Host("work/sub").c_str(), Host("work/sub.old").c_str()), 0);
@@ -507,8 +477,7 @@ TEST_F(WatchChangesTest, ChangesWhileTheFolderIsListedShowAfterwards) {
   for (const char* folder : {"first-expansion", "refresh"}) {
     for (int i = 0; i < 20; ++i) MakeFile(std::string(folder) + "/f" + std::to_string(i));
   }
-  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
-  tree->SetWatchChanges(true);
+  TNestora* tree = WatchedControl("[TF_FOLDERS,TF_NONFOLDERS]");
   Child(Root(tree), "refresh")->Expand(false);
   for (const char* folder : {"first-expansion", "refresh"}) {
     SCOPED_TRACE(folder);
