@@ -176,8 +176,12 @@ TEST_F(PathMapping, WindowsToHost) {
 
 TEST_F(PathMapping, HostToWindows) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/srv/root", "C:\\"},     {"/srv/root/", "C:\\"},  {"/srv/root/home/me", "C:\\home\\me"},
-      {"/media/usb/a", "D:\\a"}, {"/srv/rootx", nullptr}, {"/etc", nullptr},
+      {"/srv/root", "C:\\"},
+      {"/srv/root/", "C:\\"},
+      {"/srv/root/home/me", "C:\\home\\me"},
+      {"/media/usb/a", "D:\\a"},
+      {"/srv/rootx", nullptr},
+      {"/etc", nullptr},
       {"relative", nullptr},
       {"/srv/root/bad_\xFF/p_%FF", "C:\\bad_%FF\\p_%25FF"},
       {"/srv/root/a\\b/100%", "C:\\a%5Cb\\100%"},

@@ -47,8 +47,8 @@ class ChangeNotifyTest : public ::testing::Test {
   ULONG Watch(const std::string& hostPath, int n = 1, BOOL recursive = FALSE) {
     std::u16string wide = shellns::WideFromUtf8(HostPathToWindows(hostPath));
     LPITEMIDLIST pidl = nullptr;
-    if (FAILED(desktop_->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &pidl,
-                                          nullptr))) {
+    if (FAILED(
+            desktop_->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &pidl, nullptr))) {
       ADD_FAILURE() << "cannot parse " << hostPath;
       return 0;
     }
@@ -86,8 +86,7 @@ TEST_F(ChangeNotifyTest, EachKindOfChangeIsToldToTheFolderWatched) {
       {"file renamed",
        [&] { std::rename(dir_.Path("old.txt").c_str(), dir_.Path("renamed.txt").c_str()); },
        SHCNE_RENAMEITEM},
-      {"folder renamed",
-       [&] { std::rename(dir_.Path("sub").c_str(), dir_.Path("sub2").c_str()); },
+      {"folder renamed", [&] { std::rename(dir_.Path("sub").c_str(), dir_.Path("sub2").c_str()); },
        SHCNE_RENAMEFOLDER},
       {"rights changed", [&] { chmod(dir_.Path("renamed.txt").c_str(), 0600); }, SHCNE_ATTRIBUTES},
   };
@@ -116,8 +115,8 @@ TEST_F(ChangeNotifyTest, TheTrashIsToldWhatComesIntoAndLeavesItsFiles) {
   ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_BITBUCKET, &trash), S_OK);
   shellns::OwnedList owned(trash);
   const SHChangeNotifyEntry entry{trash, FALSE};
-  const ULONG id = SHChangeNotifyRegister(Window(1), SHCNRF_ShellLevel, SHCNE_ALLEVENTS, kMsg, 1,
-                                          &entry);
+  const ULONG id =
+      SHChangeNotifyRegister(Window(1), SHCNRF_ShellLevel, SHCNE_ALLEVENTS, kMsg, 1, &entry);
   if (id) ids_.push_back(id);
   ASSERT_NE(id, 0u);
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "com/source_file.h"
 #include "com/name_escapes.h"
+#include "com/source_file.h"
 
 namespace shellns {
 namespace {
@@ -165,8 +165,10 @@ std::optional<std::string> WindowsToHostPath(const DriveMap& map, std::string_vi
     std::size_t end = start;
     while (end < path.size() && !IsPathSeparator(path[end])) ++end;
     const std::string_view part = path.substr(start, end - start);
-    if (auto bytes = UnescapeName(part)) rest += *bytes;
-    else rest += part;
+    if (auto bytes = UnescapeName(part))
+      rest += *bytes;
+    else
+      rest += part;
     if (end < path.size()) rest += '/';
     start = end + 1;
   }
