@@ -18,6 +18,7 @@
 #include "control/nestora.h"
 #include "control/shell_node.h"
 #include "listing_folder.h"
+#include "shellapi/shell.h"
 #include "vcl/headless.h"
 
 namespace {
@@ -65,14 +66,14 @@ double StatusKb(const char* key) {
   return kb;
 }
 
-// Per node: the node's own block, its label's block, its item ID list's
-// heap block (with malloc's header); the shell allocator's table and the
-// folder's records come on top.
+// Per node: the node's own block, its label's block, and its item ID list
+// with the shell allocator's records (what the allocator took from the heap
+// during the expansion); the folder's records come on top.
 struct TNodeParts {
   double node = 0, label = 0, list = 0;
 };
 
-TNodeParts PartsPerNode(const TTreeNode* parent) {
+TNodeParts PartsPerNode(const TTreeNode* parent, std::size_t listBytes) {
   TNodeParts parts;
   const int n = parent->Count();
   for (int i = 0; i < n; ++i) {
@@ -81,11 +82,10 @@ TNodeParts PartsPerNode(const TTreeNode* parent) {
     // The pool's block: a length byte (two past 127), the bytes, in 8s.
     const std::size_t length = node->TextView().size();
     parts.label += static_cast<double>((length + (length > 127 ? 2 : 1) + 7) / 8 * 8);
-    parts.list += static_cast<double>(malloc_usable_size(node->NodeInfo.RelativePidl) + 8);
   }
   parts.node /= n;
   parts.label /= n;
-  parts.list /= n;
+  parts.list = static_cast<double>(listBytes) / n;
   return parts;
 }
 
@@ -100,19 +100,22 @@ void MemoryPerNode(int n, TFolderKind kind) {
   const std::size_t before = HeapInUse();
   ResetPeakResident();
   const double residentBefore = StatusKb("VmRSS:");
+  const std::size_t listsBefore = ShellMallocFootprint();
   bench.Expand();
+  const std::size_t listBytes = ShellMallocFootprint() - listsBefore;
   const double held = static_cast<double>(HeapInUse() - before) / nodes;
   const double peak = (StatusKb("VmHWM:") - residentBefore) * 1024.0 / nodes;
   Check(bench.Count(), nodes, "memory");
-  const TNodeParts parts = PartsPerNode(bench.Node());
+  const TNodeParts parts = PartsPerNode(bench.Node(), listBytes);
   const double own = PlainTreeBytesPerNode(bench.Node());
   std::printf(
       "memory %s N=%d: %.0f bytes per node held (%.0f beyond the tree view's own %.0f), "
       "%.0f bytes per node peak resident (%.0f beyond)\n",
       NameOf(kind), n, held, held - own, own, peak, peak - own);
   std::printf(
-      "memory %s N=%d parts per node: node %.0f, label %.0f, item ID list %.0f, the rest %.0f "
-      "(the folder's records of its entries, the children array, the shell allocator's table)\n",
+      "memory %s N=%d parts per node: node %.0f, label %.0f, item ID list %.0f (with the shell "
+      "allocator's records), the rest %.0f (the folder's records of its entries, the children "
+      "array)\n",
       NameOf(kind), n, parts.node, parts.label, parts.list,
       held - parts.node - parts.label - parts.list);
   std::fflush(stdout);

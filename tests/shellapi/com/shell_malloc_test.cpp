@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -78,6 +79,51 @@ TEST(ShellMalloc, ReallocKeepsTheContentsAndForgetsTheOldAddress) {
   EXPECT_EQ(ShellMallocLiveBytes(), bytes + 16 + (1 << 20));
   m->Free(q);
   m->Free(keep);
+  EXPECT_EQ(ShellMallocLiveBlocks(), blocks);
+  EXPECT_EQ(ShellMallocLiveBytes(), bytes);
+}
+
+// Small blocks and large ones are kept apart; a resize crosses between them
+// with the contents and the counts kept.
+TEST(ShellMalloc, ReallocAcrossSizes) {
+  auto m = Malloc();
+  const auto blocks = ShellMallocLiveBlocks();
+  const auto bytes = ShellMallocLiveBytes();
+  enum Where { kSame, kMoves, kMallocs };  // malloc's realloc decides where a large block goes
+  const struct {
+    std::size_t from, to;
+    Where where;
+  } cases[] = {
+      {1, 16, kSame},         // within a small size class
+      {16, 17, kMoves},       // to the next class
+      {40, 8, kMoves},        // to a smaller class
+      {100, 5000, kMoves},    // small to large
+      {5000, 100, kMallocs},  // a large block shrunk stays one
+      {5000, 9000, kMallocs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    auto* p = static_cast<unsigned char*>(m->Alloc(c.from));
+    ASSERT_NE(p, nullptr);
+    void* keep = m->Alloc(c.from);  // stands behind p, so that p cannot grow in place
+    for (std::size_t i = 0; i < c.from; ++i) p[i] = static_cast<unsigned char>(i * 7 + 1);
+    auto* q = static_cast<unsigned char*>(m->Realloc(p, c.to));
+    ASSERT_NE(q, nullptr);
+    if (c.where != kMallocs) {
+      EXPECT_EQ(q == p, c.where == kSame);
+    }
+    if (q != p) {
+      EXPECT_EQ(m->DidAlloc(p), 0);
+    }
+    EXPECT_EQ(m->GetSize(q), c.to);
+    for (std::size_t i = 0; i < std::min(c.from, c.to); ++i) {
+      ASSERT_EQ(q[i], static_cast<unsigned char>(i * 7 + 1)) << "byte " << i;
+    }
+    EXPECT_EQ(ShellMallocLiveBlocks(), blocks + 2);
+    EXPECT_EQ(ShellMallocLiveBytes(), bytes + c.from + c.to);
+    m->Free(q);
+    m->Free(keep);
+  }
   EXPECT_EQ(ShellMallocLiveBlocks(), blocks);
   EXPECT_EQ(ShellMallocLiveBytes(), bytes);
 }

@@ -33,6 +33,14 @@ class BlockTable {
   // comes as a number, as realloc may have freed it. Never needs memory.
   void Replace(std::uintptr_t from, const void* to, std::size_t size);
 
+  // Calls f(block) for each block in the table, in no particular order.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (std::size_t i = 0; i < capacity_; ++i) {
+      if (slots_[i].key != 0) f(reinterpret_cast<void*>(slots_[i].key));
+    }
+  }
+
   std::size_t Count() const { return count_; }
   std::size_t Capacity() const { return capacity_; }
 

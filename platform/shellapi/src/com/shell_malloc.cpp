@@ -1,11 +1,16 @@
 // The shell allocator. It knows each of its blocks by address, so DidAlloc
 // never has to guess from the memory around a pointer and Free never hands
-// a foreign one to free().
+// a foreign one to free(). Small blocks (item ID lists, names) come from
+// chunks of its own; larger ones from malloc, recorded in a table.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "com/block_table.h"
+#include "com/small_blocks.h"
 #include "com/shell_allocator.h"
 #include "shellapi/shell.h"
 
@@ -27,17 +32,13 @@ class ShellMalloc final : public IMalloc {
   ULONG Release() override { return 1; }
 
   void* Alloc(std::size_t cb) override {
-    void* p = std::malloc(cb == 0 ? 1 : cb);
-    if (p == nullptr) return nullptr;
-    {
+    if (cb > shellns::SmallBlocks::kMaxSize) {
+      void* p = std::malloc(cb);  // outside the lock: it may take long
       std::lock_guard lock(mutex_);
-      if (blocks_.Insert(p, cb)) {
-        bytes_ += cb;
-        return p;
-      }
+      return RecordedLocked(p, cb);
     }
-    std::free(p);  // no room to record it: as good as out of memory
-    return nullptr;
+    std::lock_guard lock(mutex_);
+    return AllocSmallLocked(cb);
   }
 
   void* Realloc(void* pv, std::size_t cb) override {
@@ -47,20 +48,37 @@ class ShellMalloc final : public IMalloc {
       return nullptr;
     }
     std::lock_guard lock(mutex_);
-    const auto size = blocks_.Find(pv);
+    if (const auto size = small_.SizeOf(pv)) {
+      if (small_.Resize(pv, cb)) {
+        bytes_ = bytes_ - *size + cb;
+        return pv;
+      }
+      void* p = cb <= shellns::SmallBlocks::kMaxSize ? AllocSmallLocked(cb) : RecordedLocked(std::malloc(cb), cb);
+      if (p == nullptr) return nullptr;
+      std::memcpy(p, pv, std::min(*size, cb));
+      small_.Free(pv);
+      bytes_ -= *size;
+      return p;
+    }
+    // A large block stays one, whatever its new size.
+    const auto size = large_.Find(pv);
     if (!size) return nullptr;
     const auto address = reinterpret_cast<std::uintptr_t>(pv);
     void* p = std::realloc(pv, cb);
     if (p == nullptr) return nullptr;
     bytes_ = bytes_ - *size + cb;
-    blocks_.Replace(address, p, cb);
+    large_.Replace(address, p, cb);
     return p;
   }
 
   void Free(void* pv) override {
     {
       std::lock_guard lock(mutex_);
-      const auto size = blocks_.Erase(pv);
+      if (const auto size = small_.Free(pv)) {
+        bytes_ -= *size;
+        return;
+      }
+      const auto size = large_.Erase(pv);
       if (!size) return;  // not ours (or nullptr): never hand it to free()
       bytes_ -= *size;
     }
@@ -69,29 +87,56 @@ class ShellMalloc final : public IMalloc {
 
   std::size_t GetSize(void* pv) override {
     std::lock_guard lock(mutex_);
-    return blocks_.Find(pv).value_or(static_cast<std::size_t>(-1));
+    return SizeOf(pv).value_or(static_cast<std::size_t>(-1));
   }
 
   int DidAlloc(void* pv) override {
     if (pv == nullptr) return -1;
     std::lock_guard lock(mutex_);
-    return blocks_.Find(pv) ? 1 : 0;
+    return SizeOf(pv) ? 1 : 0;
   }
 
   std::size_t LiveBlocks() {
     std::lock_guard lock(mutex_);
-    return blocks_.Count();
+    return small_.Count() + large_.Count();
   }
   std::size_t LiveBytes() {
     std::lock_guard lock(mutex_);
     return bytes_;
   }
+  std::size_t Footprint() {
+    std::lock_guard lock(mutex_);
+    return small_.Footprint() + large_.Capacity() * 2 * sizeof(std::size_t);
+  }
 
  private:
+  // The ...Locked ones are called with the lock held.
+  void* AllocSmallLocked(std::size_t cb) {
+    void* p = small_.Allocate(cb);
+    if (p != nullptr) bytes_ += cb;
+    return p;
+  }
+  // A large block from malloc (nullptr when it failed), recorded; freed
+  // again when there is no room to record it, as good as out of memory.
+  void* RecordedLocked(void* p, std::size_t cb) {
+    if (p == nullptr) return nullptr;
+    if (large_.Insert(p, cb)) {
+      bytes_ += cb;
+      return p;
+    }
+    std::free(p);
+    return nullptr;
+  }
+  std::optional<std::size_t> SizeOf(const void* pv) const {
+    if (const auto size = small_.SizeOf(pv)) return size;
+    return large_.Find(pv);
+  }
+
   // Any thread may allocate and free (see the threading rule in
-  // shellapi/shell.h), so the table is locked.
+  // shellapi/shell.h), so the blocks are locked.
   std::mutex mutex_;
-  shellns::BlockTable blocks_;
+  shellns::SmallBlocks small_;
+  shellns::BlockTable large_;  // blocks past SmallBlocks::kMaxSize, from malloc
   std::size_t bytes_ = 0;
 };
 
@@ -114,3 +159,4 @@ HRESULT SHGetMalloc(IMalloc** ppMalloc) {
 
 std::size_t ShellMallocLiveBlocks() { return TheMalloc().LiveBlocks(); }
 std::size_t ShellMallocLiveBytes() { return TheMalloc().LiveBytes(); }
+std::size_t ShellMallocFootprint() { return TheMalloc().Footprint(); }
