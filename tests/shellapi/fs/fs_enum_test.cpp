@@ -165,6 +165,41 @@ TEST_F(FsFolderTest, ResetInTheMiddleOfAFolderOfSeveralReadsStartsOver) {
   }
 }
 
+// A big folder (stated ahead on threads) read to its end says so on every
+// later call, and a reset lists every entry once more, in the same order.
+TEST_F(FsFolderTest, ABigFolderStaysAtItsEndUntilReset) {
+  constexpr int kFiles = 1500;
+  std::vector<std::string> names;
+  for (int i = 0; i < kFiles; ++i) {
+    names.push_back("item " + std::to_string(i));
+    MakeFile(names.back());
+  }
+  auto folder = Folder();
+  ComPtr<IEnumIDList> e;
+  ASSERT_EQ(folder->EnumObjects(nullptr, SHCONTF_NONFOLDERS, e.Put()), S_OK);
+  const auto listRest = [&] {
+    std::vector<std::string> listed;
+    LPITEMIDLIST one = nullptr;
+    ULONG got = 0;
+    while (e->Next(1, &one, &got) == S_OK) {
+      const shellns::OwnedList owned(one);
+      listed.push_back(DisplayName(folder.Get(), one, SHGDN_NORMAL));
+    }
+    return listed;
+  };
+  const std::vector<std::string> listed = listRest();
+  EXPECT_THAT(listed, UnorderedElementsAreArray(names));
+  for (int again = 0; again < 2; ++again) {
+    LPITEMIDLIST batch[2] = {};
+    ULONG got = 7;
+    EXPECT_EQ(e->Next(2, batch, &got), S_FALSE);
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(e->Skip(1), S_FALSE);
+  }
+  ASSERT_EQ(e->Reset(), S_OK);
+  EXPECT_EQ(listRest(), listed);
+}
+
 // Names whose keys cannot order them (letters beyond ASCII, bytes that are
 // no text, digit runs too long for a key) still come in the name column's
 // order among all the others, in a small folder and in one big enough to be

@@ -266,6 +266,17 @@ class FsEnum final : public ComObject<IEnumIDList> {
     });
   }
 
+  // Once the last entry is out, only the names are still needed (the
+  // folder's listing keeps them): a big folder's entries go before the
+  // caller's own work on what it was handed. Later calls find the end again.
+  void LetGoOfHandedOut() {
+    StopStats();
+    ahead_ = nullptr;
+    pending_ = {};
+    entries_ = {};
+    next_ = 0;
+  }
+
   // Joins the stat threads; what they stated stays readable.
   void StopStats() {
     if (work_) work_->Stop();
@@ -297,6 +308,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
     if (next_ == 1 && !sorted_) ReadRest();
     if (next_ == pending_.size()) {
       if (end_ == S_FALSE) folder_->CompleteListing(*listing_);
+      LetGoOfHandedOut();
       return end_;
     }
     // Names lie in the order they were read; fetch a later one's bytes now
