@@ -387,17 +387,23 @@ void MergeRuns(const std::vector<TTreeNode*>& in, std::size_t lo, std::size_t mi
   }
 }
 
-// Merge sort over the ordered runs the items already form, which keeps equal
-// items in order and stays within bounds whatever the comparison answers.
-// Children listed in order form one run, and sort at one comparison each.
+// Where each run of items in order starts, then the end: children listed in
+// order form one run, found at one comparison each.
 template <class Before>
-void StableSort(std::vector<TTreeNode*>& items, const Before& before) {
-  std::vector<std::size_t> starts{0};  // of each run, then the end
+std::vector<std::size_t> OrderedRuns(const std::vector<TTreeNode*>& items, const Before& before) {
+  std::vector<std::size_t> starts{0};
   for (std::size_t i = 1; i < items.size(); ++i) {
     if (before(items[i], items[i - 1])) starts.push_back(i);
   }
   starts.push_back(items.size());
-  if (starts.size() <= 2) return;
+  return starts;
+}
+
+// Merge sort over the ordered runs the items form, which keeps equal items
+// in order and stays within bounds whatever the comparison answers.
+template <class Before>
+void MergeRunsAll(std::vector<TTreeNode*>& items, std::vector<std::size_t> starts,
+                  const Before& before) {
   std::vector<TTreeNode*> buffer(items.size());
   while (starts.size() > 2) {
     std::vector<std::size_t> merged{0};
@@ -418,11 +424,17 @@ bool TTreeNode::CustomSort(const TTVCompare& compare, std::intptr_t data, bool r
   TCustomTreeView* view = TreeView();
   if (Count() > 1) {
     std::vector<TTreeNode*>& children = FChildren->Items;
-    std::vector<TTreeNode*> sorted = children;
-    StableSort(sorted, [&](TTreeNode* a, TTreeNode* b) {
+    const auto before = [&](TTreeNode* a, TTreeNode* b) {
       return (compare ? compare(a, b, data) : view->Compare(a, b, data)) < 0;
-    });
-    if (sorted != children) {
+    };
+    std::vector<std::size_t> runs = OrderedRuns(children, before);
+    // Children in order are left as they are, without a copy of them.
+    std::vector<TTreeNode*> sorted;
+    if (runs.size() > 2) {
+      sorted = children;
+      MergeRunsAll(sorted, std::move(runs), before);
+    }
+    if (!sorted.empty() && sorted != children) {
       FOwner->Notify([&](TTreeNodesObserver& o) { o.ChildrenReordering(this); });
       children = std::move(sorted);
       ChildrenMoved(0);
