@@ -2,11 +2,15 @@
 // the attributes are the same as one stat each would give, a listing that
 // is over looks at the disk again for VALIDATE, and a listing dropped in the
 // middle gives back every list.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "fixtures/fs_fixture.h"
 #include "fixtures/guessed_icons.h"
@@ -78,6 +82,68 @@ TEST_F(FsStatAhead, AttributesAreThoseOfOneStatEach) {
   EXPECT_EQ(whileListing.at("entry 50") & SFGAO_HASSUBFOLDER, 0u);
   EXPECT_NE(whileListing.at(".entry 97") & SFGAO_GHOSTED, 0u);
   EXPECT_NE(whileListing.at("entry 301") & SFGAO_LINK, 0u);
+}
+
+// The folder keeps what its listing learned of each entry, packed: asked
+// again after the listing, each item's attributes are those asked while it
+// was listed, and the size and date columns order the files as their stats
+// do, to the nanosecond.
+TEST_F(FsStatAhead, WhatTheListingLearnedIsKeptWhole) {
+  const auto isPlainFile = [](int i) { return i % 50 != 0 && i % 301 != 0; };
+  std::map<std::string, std::pair<timespec, off_t>> stats;
+  for (int i = 0; i < kEntries; ++i) {
+    if (!isPlainFile(i)) continue;
+    const std::string name = (i % 97 == 0 ? "." : "") + ("entry " + std::to_string(i));
+    // Neighbours share a second and differ in the nanoseconds alone.
+    const timespec when{1000000000 + i / 1000, (i * 7919L) % 997};
+    const timespec times[2] = {when, when};
+    ASSERT_EQ(utimensat(AT_FDCWD, Path(name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    stats[name] = {when, static_cast<off_t>(i % 13)};
+  }
+  auto folder = Folder();
+  std::vector<shellns::OwnedList> items;
+  std::vector<std::string> names;
+  std::vector<SFGAOF> whileListing;
+  {
+    ComPtr<IEnumIDList> e;
+    ASSERT_EQ(folder->EnumObjects(nullptr, kAll, e.Put()), S_OK);
+    LPITEMIDLIST p = nullptr;
+    ULONG fetched = 0;
+    while (e->Next(1, &p, &fetched) == S_OK) {
+      items.emplace_back(p);
+      LPCITEMIDLIST one = p;
+      SFGAOF a = kListingMask;
+      ASSERT_EQ(folder->GetAttributesOf(1, &one, &a), S_OK);
+      whileListing.push_back(a);
+      names.push_back(DisplayName(folder.Get(), p, SHGDN_INFOLDER | SHGDN_FORPARSING));
+    }
+  }
+  ASSERT_EQ(items.size(), static_cast<std::size_t>(kEntries));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    LPCITEMIDLIST one = items[i].get();
+    SFGAOF a = kListingMask;
+    ASSERT_EQ(folder->GetAttributesOf(1, &one, &a), S_OK);
+    ASSERT_EQ(a, whileListing[i]) << names[i];
+  }
+  const auto sign = [](auto a, auto b) { return (a > b) - (a < b); };
+  const auto answer = [&](LPARAM column, std::size_t i, std::size_t j) {
+    const auto code = static_cast<short>(folder->CompareIDs(column, items[i].get(), items[j].get()));
+    return sign(code, short{0});
+  };
+  int compared = 0;
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    const auto a = stats.find(names[i - 1]), b = stats.find(names[i]);
+    if (a == stats.end() || b == stats.end()) continue;
+    const timespec ta = a->second.first, tb = b->second.first;
+    ASSERT_EQ(answer(3, i - 1, i), sign(std::pair(ta.tv_sec, ta.tv_nsec), std::pair(tb.tv_sec, tb.tv_nsec)))
+        << names[i - 1] << " and " << names[i];
+    if (a->second.second != b->second.second) {
+      ASSERT_EQ(answer(1, i - 1, i), sign(a->second.second, b->second.second))
+          << names[i - 1] << " and " << names[i];
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, kEntries / 2);
 }
 
 TEST_F(FsStatAhead, ItemThatVanishedAfterTheListingFailsValidation) {

@@ -58,16 +58,33 @@ class FsFolder final : public NamespaceFolder {
   // folder's map only when a question is about an entry other than the
   // newest, the one the tree asks about while listing.
   struct Listing {
+    // An entry's record packed (a big folder keeps one per file while it is
+    // listed), and where its name lies in names. Its listing is this one.
+#pragma pack(push, 4)
     struct Entry {
-      std::uint32_t offset;  // of the name in names
-      std::uint32_t length;
-      Record record;
+      std::int64_t size;
+      std::int64_t mtime_sec;
+      std::uint64_t dev;
+      std::uint32_t mode, uid, gid;
+      std::uint32_t nlink;  // saturated: only up to 2 or more matters
+      std::uint32_t mtime_nsec;
+      std::uint32_t offset;
+      std::uint16_t length;
+      std::uint8_t flags;  // is_link, broken, is_dir, stated, hidden, fresh
+      std::int8_t has_subfolder;
     };
+#pragma pack(pop)
+    static Entry Pack(std::uint32_t offset, std::uint32_t length, const Record& record);
+    Record Unpack(const Entry& entry) const;
+
     std::uint32_t number = 0;
     SHCONTF flags = 0;
     // The enumerator's names as it read them; it only appends.
     std::shared_ptr<const std::string> names;
     std::vector<Entry> entries;
+    // The record of entries.back() whole: questions about the newest entry
+    // change it in place. It goes into its entry when the next one comes.
+    Record newest;
     std::size_t indexed = 0;  // entries already in the map
     bool complete = false;    // readdir came to the end
     bool pruned = false;

@@ -7,6 +7,8 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "fs/fs_folder_object.h"
@@ -32,10 +34,71 @@ void FsFolder::ReserveListing(Listing& listing, std::size_t entries) {
   if (&listing == listing_.get()) listing.entries.reserve(entries);
 }
 
+namespace {
+
+enum EntryFlag : std::uint8_t {
+  kLink = 1,
+  kBroken = 2,
+  kDir = 4,
+  kStated = 8,
+  kHidden = 16,
+  kFresh = 32,
+};
+
+}  // namespace
+
+FsFolder::Listing::Entry FsFolder::Listing::Pack(std::uint32_t offset, std::uint32_t length,
+                                                 const Record& r) {
+  const FsEntry& e = r.entry;
+  Entry packed;
+  packed.size = e.size;
+  packed.mtime_sec = e.mtime.tv_sec;
+  packed.dev = e.dev;
+  packed.mode = e.mode;
+  packed.uid = e.uid;
+  packed.gid = e.gid;
+  packed.nlink = static_cast<std::uint32_t>(std::min<std::uint64_t>(e.nlink, UINT32_MAX));
+  packed.mtime_nsec = static_cast<std::uint32_t>(e.mtime.tv_nsec);
+  packed.offset = offset;
+  packed.length = static_cast<std::uint16_t>(length);
+  packed.flags = static_cast<std::uint8_t>((e.is_link ? kLink : 0) | (e.broken ? kBroken : 0) |
+                                           (e.is_dir ? kDir : 0) | (r.stated ? kStated : 0) |
+                                           (r.hidden ? kHidden : 0) | (r.fresh ? kFresh : 0));
+  packed.has_subfolder = r.has_subfolder;
+  return packed;
+}
+
+FsFolder::Record FsFolder::Listing::Unpack(const Entry& packed) const {
+  Record r;
+  FsEntry& e = r.entry;
+  e.size = packed.size;
+  e.mtime.tv_sec = packed.mtime_sec;
+  e.mtime.tv_nsec = packed.mtime_nsec;
+  e.dev = packed.dev;
+  e.mode = packed.mode;
+  e.uid = packed.uid;
+  e.gid = packed.gid;
+  e.nlink = packed.nlink;
+  e.is_link = (packed.flags & kLink) != 0;
+  e.broken = (packed.flags & kBroken) != 0;
+  e.is_dir = (packed.flags & kDir) != 0;
+  r.stated = (packed.flags & kStated) != 0;
+  r.hidden = (packed.flags & kHidden) != 0;
+  r.fresh = (packed.flags & kFresh) != 0;
+  r.has_subfolder = packed.has_subfolder;
+  r.listing = number;
+  return r;
+}
+
 void FsFolder::AddToListing(Listing& listing, std::uint32_t offset, std::uint32_t length,
                             const Record& record) {
   if (&listing != listing_.get()) return;  // a newer listing took over
-  listing.entries.push_back({offset, length, record});
+  if (!listing.entries.empty()) {
+    Listing::Entry& last = listing.entries.back();
+    last = Listing::Pack(last.offset, last.length, listing.newest);
+  }
+  listing.entries.push_back(Listing::Pack(offset, length, record));
+  listing.newest = record;
 }
 
 void FsFolder::CompleteListing(Listing& listing) { listing.complete = true; }
@@ -44,9 +107,9 @@ void FsFolder::EndListing(Listing& listing) { listing.dir_fd = -1; }
 
 FsFolder::Record* FsFolder::Find(std::string_view name) {
   if (listing_ && listing_->indexed < listing_->entries.size()) {
-    Listing::Entry& newest = listing_->entries.back();
+    const Listing::Entry& newest = listing_->entries.back();
     if (std::string_view(*listing_->names).substr(newest.offset, newest.length) == name) {
-      return &newest.record;
+      return &listing_->newest;
     }
   }
   Index();
@@ -84,7 +147,8 @@ void FsFolder::Index() {
   const std::string_view names = l.names ? std::string_view(*l.names) : std::string_view();
   for (; l.indexed < l.entries.size(); ++l.indexed) {
     const Listing::Entry& e = l.entries[l.indexed];
-    records_.insert_or_assign(std::string(names.substr(e.offset, e.length)), e.record);
+    records_.insert_or_assign(std::string(names.substr(e.offset, e.length)),
+                              l.indexed + 1 == l.entries.size() ? l.newest : l.Unpack(e));
   }
   if (!l.complete || l.pruned) return;
   // A complete listing shows which entries of the kinds it asked for are gone.
