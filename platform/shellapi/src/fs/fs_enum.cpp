@@ -234,9 +234,9 @@ class FsEnum final : public ComObject<IEnumIDList> {
   // Starts stating every entry after the first (handed out already) that is
   // not stated yet, in the order they go out, and guessing the icons of the
   // files among them. The threads read names_ and pending_, which stay put
-  // until StopStats, and write only their own entry's slot of ahead_; an
-  // entry whose stat fails, or whose type changed since readdir, stays
-  // unstated and its first question tells.
+  // until StopStats, and write only their own entry's fields in its slot of
+  // ahead_; an entry whose stat fails, or whose type changed since readdir,
+  // stays unstated and its first question tells.
   void StartStats() {
     const std::size_t count = pending_.size();
     const unsigned threads = StatThreads();
@@ -245,24 +245,31 @@ class FsEnum final : public ComObject<IEnumIDList> {
     ahead_slots_ = std::min(count - 1, WorkAhead::kReach);
     ahead_ = std::make_unique<Ahead[]>(ahead_slots_);
     const int fd = dir_.fd();
-    // A lone helper has the stats alone to do; the calling thread would
-    // mostly wait for it if it also guessed the icons.
-    const bool guess = threads > 2;
     // The calling thread is busy with the entries handed out meanwhile.
-    work_ = std::make_unique<WorkAhead>(count - 1, threads - 1, [this, fd, guess](std::size_t i) {
+    const unsigned helpers = threads - 1;
+    // GIO guesses under one lock for the whole process, and threads that
+    // contend for it spend far longer than one alone would: a thread of their
+    // own guesses the icons. A lone helper has the stats to do, and the
+    // calling thread then guesses them itself.
+    const bool guess = helpers > 1;
+    stats_ = std::make_unique<WorkAhead>(count - 1, guess ? helpers - 1 : helpers,
+                                         [this, fd](std::size_t i) {
       const Pending& p = pending_[i + 1];
       Ahead& a = ahead_[i % ahead_slots_];  // may hold an entry handed out before
       a.ok = false;
-      a.icon = nullptr;
       if (p.stated != kNotStated || p.length > NAME_MAX) return;
       char name[NAME_MAX + 1];
       std::memcpy(name, names_->data() + p.offset, p.length);
       name[p.length] = 0;
       a.ok = StatEntry(fd, name, DT_UNKNOWN, &a.entry) && a.entry.is_dir == p.is_dir &&
              !a.entry.is_link;
+    });
+    if (!guess) return;
+    guesses_ = std::make_unique<WorkAhead>(count - 1, 1, [this](std::size_t i) {
+      const Pending& p = pending_[i + 1];
       // The type guess is the costly part of a file's icon; the name alone
       // decides it.
-      if (guess && !p.is_dir) a.icon = GuessIconName(std::string_view(name, p.length));
+      ahead_[i % ahead_slots_].icon = p.is_dir ? nullptr : GuessIconName(NameOf(p));
     });
   }
 
@@ -279,8 +286,10 @@ class FsEnum final : public ComObject<IEnumIDList> {
 
   // Joins the stat threads; what they stated stays readable.
   void StopStats() {
-    if (work_) work_->Stop();
-    work_ = nullptr;
+    if (stats_) stats_->Stop();
+    if (guesses_) guesses_->Stop();
+    stats_ = nullptr;
+    guesses_ = nullptr;
   }
 
   // A strict order that agrees with Before wherever neither key stops short.
@@ -324,11 +333,14 @@ class FsEnum final : public ComObject<IEnumIDList> {
     record.listing = listing_->number;
     record.entry.is_dir = p.is_dir;
     const FsEntry* stated = p.stated != kNotStated ? &entries_[p.stated] : nullptr;
-    if (work_ && at > 0) {
-      work_->WaitFor(at - 1);
+    if (stats_ && at > 0) {
       const Ahead& a = ahead_[(at - 1) % ahead_slots_];
+      stats_->WaitFor(at - 1);
       if (a.ok) stated = &a.entry;
-      if (a.icon != nullptr) HintIconName(NameOf(p), a.icon);
+      if (guesses_) {
+        guesses_->WaitFor(at - 1);
+        if (a.icon != nullptr) HintIconName(NameOf(p), a.icon);
+      }
     }
     if (stated != nullptr) {
       record.entry = *stated;
@@ -352,8 +364,8 @@ class FsEnum final : public ComObject<IEnumIDList> {
   bool sorted_ = false;    // all of pending_, read whole; the first is always in place
   std::vector<Pending> pending_;
   std::vector<FsEntry> entries_;  // of the entries stated while reading
-  // What the stat threads found for pending_[1 + i], in slot i of a ring;
-  // set while they run.
+  // What the threads found for pending_[1 + i], in slot i of a ring; set
+  // while they run. The stats and the guesses write their own fields.
   struct Ahead {
     FsEntry entry;
     bool ok = false;
@@ -361,7 +373,9 @@ class FsEnum final : public ComObject<IEnumIDList> {
   };
   std::unique_ptr<Ahead[]> ahead_;
   std::size_t ahead_slots_ = 0;
-  std::unique_ptr<WorkAhead> work_;  // the stat threads, while they may run
+  // The threads, while they may run: the stats, and the icon guesses.
+  std::unique_ptr<WorkAhead> stats_;
+  std::unique_ptr<WorkAhead> guesses_;
   std::size_t next_ = 0;
   HRESULT end_ = S_FALSE;  // what comes after the last entry
 };
