@@ -5,9 +5,9 @@
 // rest in order), so a probe for whether it has entries stays cheap.
 // readdir's d_type is trusted; only links and DT_UNKNOWN entries are stated
 // while reading. Once a big folder is read and sorted, its entries are
-// stated on a few threads in the order they are handed out (which also guess
-// the files' icons), while the caller handles the ones before: the caller
-// waits only for an entry not stated yet. A small folder's stat is
+// stated on a few threads in the order they are handed out, and the files'
+// icons guessed on one more, while the caller handles the ones before: the
+// caller waits only for an entry not done yet. A small folder's stat is
 // deferred to the first question about the entry.
 #include <fcntl.h>
 #include <limits.h>
