@@ -190,6 +190,7 @@ void PrintGrowth(TFolderKind kind, int from, const TExpandTimes& small, int to,
 
 constexpr const char* kProcessRun = "--process-run";
 constexpr const char* kMemoryRun = "--memory-run";
+constexpr const char* kTimingsRun = "--timings";
 
 std::string SelfPath() {
   char self[4096];
@@ -273,6 +274,13 @@ int main(int argc, char** argv) {
   }
   if (argc > 3 && std::strcmp(argv[1], kMemoryRun) == 0) {
     MemoryPerNode(std::atoi(argv[3]), static_cast<TFolderKind>(std::atoi(argv[2])));
+    RemoveDrive();
+    return 0;
+  }
+  // "--timings <kind> <n>": only the timing rows of one folder, for quick
+  // comparisons of two builds.
+  if (argc > 3 && std::strcmp(argv[1], kTimingsRun) == 0) {
+    Timings(std::atoi(argv[3]), static_cast<TFolderKind>(std::atoi(argv[2])));
     RemoveDrive();
     return 0;
   }
