@@ -66,6 +66,40 @@ TEST(WorkAhead, ResultsInARingOfItsReachAreNotOverwritten) {
   }
 }
 
+// A helper stuck in its batch does not hold the caller up: the caller does
+// the batches after it that nobody took, and so where the helpers cannot
+// keep up the caller shares their work.
+TEST(WorkAhead, TheCallerDoesLaterBatchesWhileAHelperIsInIts) {
+  constexpr std::size_t kItems = 4 * shellns::WorkAhead::kBatch;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> started{false}, later_done{false};
+  std::vector<std::thread::id> by(kItems);
+  bool helper_timed_out = false;
+  shellns::WorkAhead work(kItems, 1, [&](std::size_t i) {
+    by[i] = std::this_thread::get_id();
+    if (i != 0) {
+      if (i == shellns::WorkAhead::kBatch) later_done = true;
+      return;
+    }
+    started = true;
+    // Held until the caller has done an item of the next batch.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!later_done.load()) {
+      if (std::chrono::steady_clock::now() > give_up) {
+        helper_timed_out = true;
+        break;
+      }
+      std::this_thread::yield();
+    }
+  });
+  while (!started.load()) std::this_thread::yield();
+  for (std::size_t i = 0; i < kItems; ++i) work.WaitFor(i);
+  work.Stop();
+  EXPECT_FALSE(helper_timed_out) << "the caller waited for the helper's batch";
+  EXPECT_NE(by[0], caller);
+  EXPECT_EQ(by[shellns::WorkAhead::kBatch], caller);
+}
+
 TEST(WorkAhead, StopEndsTheHelpersAndLeavesTheRestUndone) {
   constexpr std::size_t kItems = 100000;
   std::atomic<bool> release{false};

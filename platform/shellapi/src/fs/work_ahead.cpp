@@ -40,7 +40,7 @@ WorkAhead::WorkAhead(std::size_t count, unsigned helpers, std::function<void(std
   for (unsigned i = 0; i < helpers; ++i) {
     try {
       helpers_.emplace_back([this] {
-        while (DoNextBatch(true)) {
+        while (DoNextBatch()) {
         }
       });
     } catch (const std::system_error&) {
@@ -51,20 +51,31 @@ WorkAhead::WorkAhead(std::size_t count, unsigned helpers, std::function<void(std
 
 WorkAhead::~WorkAhead() { Stop(); }
 
-bool WorkAhead::DoNextBatch(bool helper) {
+bool WorkAhead::TakeBatch(std::size_t below, std::size_t* b) {
+  std::size_t next = next_batch_.load(std::memory_order_relaxed);
+  do {
+    if (next >= below) return false;
+  } while (!next_batch_.compare_exchange_weak(next, next + 1, std::memory_order_relaxed));
+  *b = next;
+  return true;
+}
+
+bool WorkAhead::DoNextBatch() {
   if (stopping_.load(std::memory_order_relaxed)) return false;
   const std::size_t b = next_batch_.fetch_add(1, std::memory_order_relaxed);
   if (b >= batches_) return false;
-  if (helper) {
-    for (std::size_t w; b > (w = wanted_.load(std::memory_order_acquire)) + kWindow;) {
-      wanted_.wait(w, std::memory_order_acquire);
-      if (stopping_.load(std::memory_order_relaxed)) return false;  // the batch stays undone
-    }
+  for (std::size_t w; b > (w = wanted_.load(std::memory_order_acquire)) + kWindow;) {
+    wanted_.wait(w, std::memory_order_acquire);
+    if (stopping_.load(std::memory_order_relaxed)) return false;  // the batch stays undone
   }
+  DoBatch(b);
+  return true;
+}
+
+void WorkAhead::DoBatch(std::size_t b) {
   for (std::size_t i = b * kBatch, end = std::min(count_, i + kBatch); i < end; ++i) work_(i);
   done_[b].store(1, std::memory_order_release);
   done_[b].notify_all();
-  return true;
 }
 
 void WorkAhead::WaitFor(std::size_t i) {
@@ -75,12 +86,20 @@ void WorkAhead::WaitFor(std::size_t i) {
     wanted_.notify_all();
   }
   if (done_[b].load(std::memory_order_acquire) != 0) return;
-  // Batches up to i's that no helper has taken are done here, in order; one
-  // taken here past i's lies within a few batches, as each helper holds one.
-  while (next_batch_.load(std::memory_order_relaxed) <= b && DoNextBatch(false)) {
+  // Batches up to i's that no helper has taken are done here, in order.
+  for (std::size_t taken; TakeBatch(b + 1, &taken);) DoBatch(taken);
+  // i's batch is with a helper that is still at it. Rather than wait, the
+  // caller does batches after it that nobody took, within the window (their
+  // slots are free): where the helpers cannot keep up, it shares their work.
+  const std::size_t ahead = std::min(batches_, b + kWindow);
+  while (done_[b].load(std::memory_order_acquire) == 0) {
+    std::size_t taken;
+    if (!TakeBatch(ahead, &taken)) {
+      done_[b].wait(0, std::memory_order_acquire);
+      return;
+    }
+    DoBatch(taken);
   }
-  // Taken by a helper that is still at it.
-  done_[b].wait(0, std::memory_order_acquire);
 }
 
 void WorkAhead::Stop() {

@@ -22,8 +22,8 @@ void OnThreads(unsigned parts, const std::function<void(unsigned)>& work);
 
 // Runs work(i) for each i below count, in batches taken in the order of i,
 // on helper threads that run while the caller goes on with other work; the
-// caller waits only for an item it needs (WaitFor) and does untaken batches
-// itself. The helpers stay within kReach items of the furthest item waited
+// caller waits only for an item it needs (WaitFor), and does untaken batches
+// up to it, and after it while a helper is in its batch. The helpers stay within kReach items of the furthest item waited
 // for, so the caller may keep the results in a ring of kReach slots. Each call
 // may touch only what belongs to its index; none may call the shell. WaitFor
 // and Stop are called from one thread.
@@ -50,9 +50,12 @@ class WorkAhead {
   void Stop();
 
  private:
-  // Takes the next batch and does it; false when none is left or stopping.
-  // A helper first waits until the batch is within the window.
-  bool DoNextBatch(bool helper);
+  // A helper's turn: takes the next batch, waits until it is within the
+  // window, and does it; false when none is left or stopping.
+  bool DoNextBatch();
+  // Takes the next batch if it lies below below.
+  bool TakeBatch(std::size_t below, std::size_t* b);
+  void DoBatch(std::size_t b);
 
   const std::size_t count_;
   const std::size_t batches_;
