@@ -124,6 +124,27 @@ TEST_F(LinkFoldersTest, FavoritesAreTheBookmarkedFoldersInTheFilesOrder) {
   EXPECT_EQ(Icon(Locate(CSIDL_FAVORITES).get()), "user-bookmarks");
 }
 
+// The later entries keep their own names and targets once the second one
+// is left out.
+TEST_F(LinkFoldersTest, ABookmarkGivenTwiceIsListedOnceUnderItsFirstLabel) {
+  MakeDir("home/me/Music");
+  MakeDir("home/me/Projects");
+  WriteFile(ConfigHome() + "/gtk-3.0/bookmarks",
+            uri_ + "/home/me/Music Tunes\n" +        //
+                uri_ + "/home/me/Projects Work\n" +  //
+                uri_ + "/home/me/Music Again\n" +    //
+                uri_ + "/home/me Home\n");
+  auto items = Absolute(CSIDL_FAVORITES, kAll);
+  EXPECT_EQ(Names(items), (std::vector<std::string>{"Tunes", "Work", "Home"}));
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(PathOf(items[0].get()), "C:\\home\\me\\Music");
+  EXPECT_EQ(PathOf(items[2].get()), "C:\\home\\me");
+  auto favorites = Folder(CSIDL_FAVORITES);
+  auto own = List(favorites.Get(), kAll);
+  ASSERT_EQ(own.size(), 3u);
+  EXPECT_EQ(Name(favorites.Get(), own[2].get(), SHGDN_NORMAL), "Home");
+}
+
 TEST_F(LinkFoldersTest, NoBookmarksFileIsAnEmptyFolder) {
   EXPECT_TRUE(List(Folder(CSIDL_FAVORITES).Get(), kAll).empty());
 }

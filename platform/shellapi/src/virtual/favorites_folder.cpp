@@ -20,7 +20,7 @@ class FavoritesFolder final : public SourceFolder<Bookmark> {
  protected:
   std::string SourceKey() const override { return BookmarksFilePath(); }
   std::vector<Bookmark> ReadSource() override { return ReadFavorites(BookmarksFilePath()); }
-  std::string KeyOf(const Bookmark& bookmark) const override { return bookmark.path; }
+  std::string_view KeyOf(const Bookmark& bookmark) const override { return bookmark.path; }
   bool IsFolder(const Bookmark&) const override { return true; }
   HRESULT EntrySubject(const Bookmark& bookmark, MenuSubject* subject) override {
     subject->kind = SubjectKind::kFavoriteEntry;

@@ -22,7 +22,7 @@ class NetworkFolder final : public SourceFolder<NetworkShare> {
   std::vector<NetworkShare> ReadSource() override {
     return ReadNetworkShares(MountInfoPath(), GvfsDir());
   }
-  std::string KeyOf(const NetworkShare& share) const override { return share.path; }
+  std::string_view KeyOf(const NetworkShare& share) const override { return share.path; }
   bool IsFolder(const NetworkShare&) const override { return true; }
   HRESULT EntrySubject(const NetworkShare& share, MenuSubject* subject) override {
     subject->kind = SubjectKind::kNetworkMount;

@@ -12,11 +12,6 @@ namespace {
 constexpr const char* kPrintersParsingName =
     "::{20D04FE0-3AEA-1069-A2D8-08002B30309D}\\::{2227A280-3AEA-1069-A2DE-08002B30309D}";
 
-// A destination's own name; an instance of it is "name/instance".
-std::string FullName(const PrinterEntry& printer) {
-  return printer.instance.empty() ? printer.name : printer.name + "/" + printer.instance;
-}
-
 class PrintersFolder final : public SourceFolder<PrinterEntry> {
  public:
   PrintersFolder() : SourceFolder(kPrinterEntryItem) {}
@@ -28,11 +23,13 @@ class PrintersFolder final : public SourceFolder<PrinterEntry> {
     return server != nullptr ? server : "";
   }
   std::vector<PrinterEntry> ReadSource() override { return ReadPrinters(); }
-  std::string KeyOf(const PrinterEntry& printer) const override { return FullName(printer); }
+  std::string_view KeyOf(const PrinterEntry& printer) const override {
+    return printer.full_name;
+  }
   bool IsFolder(const PrinterEntry&) const override { return false; }
   HRESULT EntrySubject(const PrinterEntry& printer, MenuSubject* subject) override {
     subject->kind = SubjectKind::kPrinter;
-    subject->key = FullName(printer);
+    subject->key = printer.full_name;
     subject->location = printer.location;
     subject->description = printer.info;
     subject->is_default = printer.is_default;
@@ -41,8 +38,8 @@ class PrintersFolder final : public SourceFolder<PrinterEntry> {
 
   std::string EntryName(const PrinterEntry& printer, SHGDNF flags) override {
     const bool parsing = (flags & (SHGDN_FORPARSING | SHGDN_FORADDRESSBAR)) != 0;
-    if (!parsing || (flags & SHGDN_INFOLDER)) return FullName(printer);
-    return std::string(kPrintersParsingName) + "\\" + FullName(printer);
+    if (!parsing || (flags & SHGDN_INFOLDER)) return printer.full_name;
+    return std::string(kPrintersParsingName) + "\\" + printer.full_name;
   }
   SFGAOF EntryAttributes(const PrinterEntry&) override { return 0; }
   const char* EntryIcon(const PrinterEntry&, bool) override { return "printer"; }

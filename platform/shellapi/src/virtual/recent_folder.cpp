@@ -17,7 +17,7 @@ class RecentFolder final : public SourceFolder<RecentEntry> {
  protected:
   std::string SourceKey() const override { return RecentFilePath(); }
   std::vector<RecentEntry> ReadSource() override { return ReadRecent(RecentFilePath()); }
-  std::string KeyOf(const RecentEntry& entry) const override { return entry.path; }
+  std::string_view KeyOf(const RecentEntry& entry) const override { return entry.path; }
   bool IsFolder(const RecentEntry& entry) const override { return entry.is_folder; }
   HRESULT EntrySubject(const RecentEntry& entry, MenuSubject* subject) override {
     subject->kind = SubjectKind::kRecentEntry;

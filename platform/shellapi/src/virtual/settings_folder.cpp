@@ -25,7 +25,7 @@ class SettingsFolder final : public SourceFolder<SettingsEntry> {
   std::vector<SettingsEntry> ReadSource() override {
     return ReadSettingsEntries(ApplicationDirs());
   }
-  std::string KeyOf(const SettingsEntry& entry) const override { return entry.id; }
+  std::string_view KeyOf(const SettingsEntry& entry) const override { return entry.id; }
   bool IsFolder(const SettingsEntry&) const override { return false; }
   HRESULT EntrySubject(const SettingsEntry& entry, MenuSubject* subject) override {
     subject->kind = SubjectKind::kSettingsEntry;

@@ -11,6 +11,9 @@
 // nothing until it lists.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,7 +104,8 @@ class SourceFolder : public VirtualFolder {
   // What the source is read from (a folder, a file, a server): folders over
   // the same source share its last reading.
   virtual std::string SourceKey() const = 0;
-  virtual std::string KeyOf(const Entry& entry) const = 0;
+  // A view into the entry itself: the index of a reading holds no copies.
+  virtual std::string_view KeyOf(const Entry& entry) const = 0;
   // Folders are listed with SHCONTF_FOLDERS, everything else with
   // SHCONTF_NONFOLDERS.
   virtual bool IsFolder(const Entry& entry) const = 0;
@@ -166,7 +170,7 @@ class SourceFolder : public VirtualFolder {
     return key;
   }
   // The item of a key; nothing when the key is too long for one.
-  std::optional<std::string> ItemBytes(const std::string& key) const {
+  std::optional<std::string> ItemBytes(std::string_view key) const {
     const std::size_t cb = 3 + key.size();
     if (key.empty() || cb > 0xFFFF) return std::nullopt;
     std::string bytes;
@@ -176,15 +180,14 @@ class SourceFolder : public VirtualFolder {
     return bytes;
   }
 
-  // Keys asked for as string_views, with no string made for each lookup.
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
+  // The entries read, with an open-addressing index over their keys: one
+  // allocation for the index, and a lookup touches one slot array and the
+  // entry.
   struct Reading {
     std::vector<Entry> entries;
-    // key -> place in entries
-    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index;
+    // Empty, or the key's hash in the high half and its entry's place + 1
+    // in the low half; a power of two long, at most half full.
+    std::vector<std::uint64_t> slots;
   };
   // The last reading of each source; the host's thread only, as the layer.
   static std::unordered_map<std::string, std::shared_ptr<const Reading>>& LastReadings() {
@@ -201,22 +204,46 @@ class SourceFolder : public VirtualFolder {
       Reload();
     }
   }
+  static constexpr std::uint64_t kPlaceBits = 0xFFFFFFFF;
+  // The place in slots holding key, or the empty one where it would go.
+  std::size_t SlotOf(std::string_view key, std::uint64_t hash, const std::vector<Entry>& entries,
+                     const std::vector<std::uint64_t>& slots) const {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const std::uint64_t slot = slots[at];
+      if (slot == 0 || ((slot & ~kPlaceBits) == (hash & ~kPlaceBits) &&
+                        KeyOf(entries[(slot & kPlaceBits) - 1]) == key)) {
+        return at;
+      }
+    }
+  }
   // An entry whose key an earlier one has is left out: one item, one entry.
   void Reload() {
     auto reading = std::make_shared<Reading>();
-    std::vector<Entry> read = ReadSource();
-    reading->entries.reserve(read.size());
-    reading->index.reserve(read.size());
-    for (Entry& entry : read) {
-      if (reading->index.emplace(KeyOf(entry), reading->entries.size()).second)
-        reading->entries.push_back(std::move(entry));
+    std::vector<Entry>& entries = reading->entries;
+    std::vector<std::uint64_t>& slots = reading->slots;
+    entries = ReadSource();
+    std::size_t slot_count = 2;
+    while (slot_count < 2 * entries.size()) slot_count *= 2;
+    slots.assign(slot_count, 0);
+    std::size_t kept = 0;  // the entries before kept are in their final places
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const std::string_view key = KeyOf(entries[i]);
+      const std::uint64_t hash = std::hash<std::string_view>{}(key);
+      const std::size_t at = SlotOf(key, hash, entries, slots);
+      if (slots[at] != 0) continue;
+      slots[at] = (hash & ~kPlaceBits) | (kept + 1);
+      if (kept != i) entries[kept] = std::move(entries[i]);
+      ++kept;
     }
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept), entries.end());
     reading_ = reading;
     LastReadings()[SourceKey()] = std::move(reading);
   }
   const Entry* Find(std::string_view key) const {
-    auto it = reading_->index.find(key);
-    return it == reading_->index.end() ? nullptr : &reading_->entries[it->second];
+    const std::uint64_t slot = reading_->slots[SlotOf(key, std::hash<std::string_view>{}(key),
+                                                      reading_->entries, reading_->slots)];
+    return slot == 0 ? nullptr : &reading_->entries[(slot & kPlaceBits) - 1];
   }
   HRESULT Lookup(LPCITEMIDLIST item, bool validate, const Entry** entry) {
     const auto key = KeyOfItem(item);

@@ -31,7 +31,7 @@ class TrashFolder final : public SourceFolder<TrashEntry> {
     sizes_.clear();
     return ReadTrash(trash_dir_);
   }
-  std::string KeyOf(const TrashEntry& entry) const override { return entry.file_name; }
+  std::string_view KeyOf(const TrashEntry& entry) const override { return entry.file_name; }
   bool IsFolder(const TrashEntry& entry) const override { return entry.is_folder; }
   HRESULT EntrySubject(const TrashEntry& entry, MenuSubject* subject) override {
     subject->kind = SubjectKind::kTrashEntry;

@@ -13,6 +13,7 @@ struct PrinterEntry {
   bool is_default;
   std::string info;  // the server's description, may be empty
   std::string location;
+  std::string full_name;  // name, or "name/instance" for an instance
 };
 
 // How long a listing may wait for the server, connection included.
