@@ -5,10 +5,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 
 #include "com/key_file.h"
@@ -86,7 +87,10 @@ StampedStore<Panel>& LastReads() {
 
 // One walk over the application folders. Folders already walked are known
 // by device and inode: a link back up ("loop -> .") or a second link to
-// one folder is entered once.
+// one folder is entered once. Every entry file met is read, each folder's
+// on a few threads; of the files with one id, the first met wins, even when
+// it shows nothing. Ids are kept in one buffer and sorted as views: no
+// string per file met, no set of ids.
 class Walk {
  public:
   explicit Walk(const std::vector<std::string>& dirs)
@@ -96,23 +100,49 @@ class Walk {
     }
     last_.Update(paths_, states_, fresh_);
     LastReads().Put("", std::move(last_));
-    for (std::size_t k = 0; k < entries_.size(); ++k) {
-      entries_[k].file = std::move(paths_[entry_paths_[k]]);
-    }
-    std::sort(entries_.begin(), entries_.end(),
-              [](const SettingsEntry& a, const SettingsEntry& b) { return a.id < b.id; });
   }
 
-  std::vector<SettingsEntry> Entries() && { return std::move(entries_); }
+  std::vector<SettingsEntry> Entries() && {
+    // Files are numbered in the order they were met: by id, then by that.
+    std::vector<std::uint32_t> order(found_.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+      const int c = IdOf(a).compare(IdOf(b));
+      return c != 0 ? c < 0 : a < b;
+    });
+    std::vector<SettingsEntry> entries;
+    entries.reserve(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const std::uint32_t i = order[k];
+      if (k > 0 && IdOf(order[k - 1]) == IdOf(i)) continue;  // met after the first
+      if (panels_[i] == nullptr) continue;
+      entries.push_back(
+          {std::string(IdOf(i)), panels_[i]->name, panels_[i]->icon, std::move(paths_[i])});
+    }
+    return entries;
+  }
 
  private:
-  // An entry file met first under its id; the file's name ends the id,
-  // after the sub-folder prefix.
+  // An entry file met: its id in ids_, which its file name ends (after the
+  // sub-folder prefix) and a NUL follows.
   struct Found {
-    std::string id;
-    std::size_t name_at;
-    const char* Name() const { return id.c_str() + name_at; }
+    std::size_t at, name_at, size;
   };
+  std::string_view IdOf(std::uint32_t i) const {
+    return std::string_view(ids_).substr(found_[i].at, found_[i].size);
+  }
+  const char* NameOf(std::uint32_t i) const {
+    return ids_.data() + found_[i].at + found_[i].name_at;
+  }
+  std::uint32_t Add(const std::string& id_prefix, std::string_view name) {
+    found_.push_back({ids_.size(), id_prefix.size(), id_prefix.size() + name.size()});
+    ids_.append(id_prefix).append(name).push_back('\0');
+    paths_.emplace_back();
+    states_.push_back(ReadState::kUnread);
+    fresh_.emplace_back();
+    panels_.emplace_back();
+    return static_cast<std::uint32_t>(found_.size() - 1);
+  }
 
   // Ids of sub-folder entries join the folder names with '-'.
   void CollectFiles(UniqueFd fd, const std::string& dir, const std::string& id_prefix, int depth) {
@@ -122,7 +152,7 @@ class Walk {
     }
     const int dir_fd = fd.get();
     DirReader reader(std::move(fd));
-    std::vector<Found> found;
+    std::vector<std::uint32_t> here;  // the files met in this folder
     while (const dirent64* d = reader.Next()) {
       if (IsSelfOrParent(d->d_name)) continue;
       unsigned char kind = d->d_type;
@@ -137,60 +167,51 @@ class Walk {
                        dir + "/" + d->d_name, id_prefix + d->d_name + "-", depth + 1);
         }
       } else if (kind == DT_REG && EndsWithDesktop(d->d_name)) {
-        std::string id = id_prefix + d->d_name;
-        if (ids_.insert(id).second) found.push_back({std::move(id), id_prefix.size()});
+        here.push_back(Add(id_prefix, d->d_name));
       }
     }
-    ReadFound(dir_fd, dir, found);
+    ReadFound(dir_fd, dir, here);
   }
 
-  // Reads the entry files found in one folder, those unchanged since the
+  // Reads the entry files met in one folder, those unchanged since the
   // last walk from what it made of them.
-  void ReadFound(int dir_fd, const std::string& dir, std::vector<Found>& found) {
-    const std::size_t base = paths_.size();
-    paths_.resize(base + found.size());
-    states_.resize(paths_.size(), ReadState::kUnread);
-    fresh_.resize(paths_.size());
-    std::vector<std::shared_ptr<const Panel>> panels(found.size());
-    const unsigned threads = found.size() >= kThreadsFrom ? StatThreads() : 1;
-    WorkAhead reads(found.size(), threads - 1, [&](std::size_t i) {
-      const std::size_t at = base + i;
-      const std::string_view name = found[i].Name();
-      paths_[at].reserve(dir.size() + 1 + name.size());
-      paths_[at].append(dir).append("/").append(name);
+  void ReadFound(int dir_fd, const std::string& dir, const std::vector<std::uint32_t>& here) {
+    const unsigned threads = here.size() >= kThreadsFrom ? StatThreads() : 1;
+    WorkAhead reads(here.size(), threads - 1, [&](std::size_t k) {
+      const std::uint32_t i = here[k];
+      const char* name = NameOf(i);
+      const std::string_view name_view(name);
+      std::string& path = paths_[i];
+      path.reserve(dir.size() + 1 + name_view.size());
+      path.append(dir).append("/").append(name_view);
       struct stat st;
-      if (fstatat(dir_fd, found[i].Name(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
-      if (const auto* last = last_.Unchanged(paths_[at], FileStamp::Of(st))) {
-        states_[at] = ReadState::kUnchanged;
-        panels[i] = last->parsed;
+      if (fstatat(dir_fd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
+      if (const auto* last = last_.Unchanged(path, FileStamp::Of(st))) {
+        states_[i] = ReadState::kUnchanged;
+        panels_[i] = last->parsed;
         return;
       }
-      const std::optional<std::string> text =
-          ReadSourceFileAt(dir_fd, dir, found[i].Name(), true, &st);
+      const std::optional<std::string> text = ReadSourceFileAt(dir_fd, dir, name, true, &st);
       if (!text) return;
-      states_[at] = ReadState::kRead;
-      fresh_[at] = {FileStamp::Of(st), ParseEntry(*text, languages_)};
-      panels[i] = fresh_[at].parsed;
+      states_[i] = ReadState::kRead;
+      fresh_[i] = {FileStamp::Of(st), ParseEntry(*text, languages_)};
+      panels_[i] = fresh_[i].parsed;
     });
-    if (!found.empty()) reads.WaitFor(found.size() - 1);  // this thread's share first
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      reads.WaitFor(i);
-      if (panels[i] == nullptr) continue;
-      entries_.push_back({std::move(found[i].id), panels[i]->name, panels[i]->icon, {}});
-      entry_paths_.push_back(base + i);  // the path is moved in once the reads are stored
-    }
+    if (!here.empty()) reads.WaitFor(here.size() - 1);  // this thread's share first
+    for (std::size_t k = 0; k < here.size(); ++k) reads.WaitFor(k);
   }
 
   const std::vector<std::string> languages_;
   StampedReads<Panel> last_;
   std::set<std::pair<dev_t, ino_t>> walked_;
-  std::unordered_set<std::string> ids_;  // an earlier one keeps its place
-  // Each entry file read, by path, and what became of it.
+  std::string ids_;
+  // By the number of the file met: where its id is, its path, what became
+  // of it and what it says.
+  std::vector<Found> found_;
   std::vector<std::string> paths_;
   std::vector<ReadState> states_;
   std::vector<StampedRead<Panel>> fresh_;
-  std::vector<SettingsEntry> entries_;
-  std::vector<std::size_t> entry_paths_;  // each entry's place in paths_
+  std::vector<std::shared_ptr<const Panel>> panels_;
 };
 
 }  // namespace
