@@ -23,9 +23,7 @@ class PrintersFolder final : public SourceFolder<PrinterEntry> {
     return server != nullptr ? server : "";
   }
   std::vector<PrinterEntry> ReadSource() override { return ReadPrinters(); }
-  std::string_view KeyOf(const PrinterEntry& printer) const override {
-    return printer.full_name;
-  }
+  std::string_view KeyOf(const PrinterEntry& printer) const override { return printer.full_name; }
   bool IsFolder(const PrinterEntry&) const override { return false; }
   HRESULT EntrySubject(const PrinterEntry& printer, MenuSubject* subject) override {
     subject->kind = SubjectKind::kPrinter;

@@ -249,7 +249,7 @@ class SourceFolder : public VirtualFolder {
     const auto key = KeyOfItem(item);
     if (!key) return E_INVALIDARG;
     // The reading of a listing under way is as fresh as validation needs.
-    validate && listing_.expired() ? Reload() : Load();
+    validate&& listing_.expired() ? Reload() : Load();
     *entry = Find(*key);
     return *entry != nullptr ? S_OK : HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   }

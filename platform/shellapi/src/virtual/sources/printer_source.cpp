@@ -40,10 +40,9 @@ std::vector<PrinterEntry> QueryServer(Clock::time_point deadline) {
   for (int i = 0; i < count; ++i) {
     const cups_dest_t& dest = dests[i];
     if (dest.name == nullptr) continue;
-    PrinterEntry& printer = printers.emplace_back(
-        PrinterEntry{dest.name, dest.instance != nullptr ? dest.instance : "",
-                     dest.is_default != 0, OptionOf(dest, "printer-info"),
-                     OptionOf(dest, "printer-location"), dest.name});
+    PrinterEntry& printer = printers.emplace_back(PrinterEntry{
+        dest.name, dest.instance != nullptr ? dest.instance : "", dest.is_default != 0,
+        OptionOf(dest, "printer-info"), OptionOf(dest, "printer-location"), dest.name});
     if (!printer.instance.empty()) printer.full_name += "/" + printer.instance;
   }
   cupsFreeDests(count, dests);
