@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,13 +27,19 @@ enum class ReadState : unsigned char { kUnread, kUnchanged, kRead };
 
 // The reads of one source by file name, made under one context (the time
 // zone, the languages): a different context makes them all stale.
+// Names looked up as string_views, with no string made for each.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 template <class Parsed>
 struct StampedReads {
   std::string context;
-  std::unordered_map<std::string, StampedRead<Parsed>> reads;
+  std::unordered_map<std::string, StampedRead<Parsed>, NameHash, std::equal_to<>> reads;
 
   // The read of name if its stamp is still st's.
-  const StampedRead<Parsed>* Unchanged(const std::string& name, const FileStamp& stamp) const {
+  const StampedRead<Parsed>* Unchanged(std::string_view name, const FileStamp& stamp) const {
     const auto it = reads.find(name);
     return it != reads.end() && it->second.stamp == stamp ? &it->second : nullptr;
   }
@@ -40,18 +47,20 @@ struct StampedReads {
   // Takes in one reading: names[i] ended as states[i], fresh[i] holds what
   // was read. Kept in place, the few files read anew put in; made afresh
   // only when files it holds are gone.
-  void Update(const std::vector<std::string>& names, const std::vector<ReadState>& states,
+  template <class Name>  // std::string or std::string_view
+  void Update(const std::vector<Name>& names, const std::vector<ReadState>& states,
               std::vector<StampedRead<Parsed>>& fresh) {
     std::size_t known = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
-      if (states[i] == ReadState::kRead) reads[names[i]] = std::move(fresh[i]);
+      if (states[i] == ReadState::kRead)
+        reads.insert_or_assign(std::string(names[i]), std::move(fresh[i]));
       if (states[i] != ReadState::kUnread) ++known;
     }
     if (reads.size() == known) return;
-    std::unordered_map<std::string, StampedRead<Parsed>> kept;
+    decltype(reads) kept;
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (states[i] == ReadState::kUnread) continue;
-      auto node = reads.extract(names[i]);
+      auto node = reads.extract(std::string(names[i]));
       if (!node.empty()) kept.insert(std::move(node));
     }
     reads = std::move(kept);

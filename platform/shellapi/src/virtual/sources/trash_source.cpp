@@ -11,7 +11,8 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "com/key_file.h"
 #include "com/source_file.h"
@@ -60,65 +61,91 @@ std::shared_ptr<const TrashInfo> ParseInfo(std::string_view text, GTimeZone* loc
       TrashInfo{path, ParseDeletionDate(info->Find("DeletionDate"), local)});
 }
 
-// The entries of Trash/files, by name, with their kinds as the folder's
-// listing gives them: one read of the folder instead of a stat per entry.
+// A folder's entry names one after another, each ended by a NUL, with
+// a view of each: names stay in one buffer, not a string each.
+struct NameList {
+  std::string buffer;
+  std::vector<std::string_view> names;
+
+  // Once all are in: buffer no longer moves.
+  void Index(const std::vector<std::size_t>& ends) {
+    names.reserve(ends.size());
+    std::size_t start = 0;
+    for (const std::size_t end : ends) {
+      names.emplace_back(buffer.data() + start, end - start);
+      start = end + 1;
+    }
+  }
+};
+
+// The entries of Trash/files with their kinds as the folder's listing gives
+// them, sorted by name: one read of the folder instead of a stat per entry,
+// and no lookup per entry, as the info files are matched in the same order.
 class FilesIndex {
  public:
   explicit FilesIndex(UniqueFd fd) : dir_(std::move(fd)) {
-    std::vector<std::pair<std::size_t, unsigned char>> ends;  // in names_
+    std::vector<std::size_t> ends;
+    std::vector<unsigned char> kinds;
     while (const dirent64* e = dir_.Next()) {
       if (IsSelfOrParent(e->d_name)) continue;
-      names_ += e->d_name;
-      ends.emplace_back(names_.size(), e->d_type);
+      list_.buffer.append(e->d_name);
+      ends.push_back(list_.buffer.size());
+      list_.buffer.push_back('\0');
+      kinds.push_back(e->d_type);
     }
-    kinds_.reserve(ends.size());
-    std::size_t start = 0;
-    for (const auto& [end, kind] : ends) {
-      kinds_.emplace(std::string_view(names_).substr(start, end - start), kind);
-      start = end;
-    }
+    list_.Index(ends);
+    sorted_.resize(ends.size());
+    for (std::size_t i = 0; i < ends.size(); ++i) sorted_[i] = {list_.names[i], kinds[i]};
+    std::sort(sorted_.begin(), sorted_.end());
   }
 
-  // Whether files/ holds the entry, and whether it is a folder.
-  bool Find(const std::string& name, bool* is_folder) const {
-    const auto it = kinds_.find(name);
-    if (it == kinds_.end()) return false;
-    if (it->second != DT_UNKNOWN) {
-      *is_folder = it->second == DT_DIR;
-      return true;
-    }
-    struct stat st;  // a file system that does not tell kinds
-    if (fstatat(dir_.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    *is_folder = S_ISDIR(st.st_mode);
-    return true;
-  }
+  int fd() const { return dir_.fd(); }
+  const std::vector<std::pair<std::string_view, unsigned char>>& Sorted() const { return sorted_; }
 
  private:
   DirReader dir_;
-  std::string names_;
-  std::unordered_map<std::string_view, unsigned char> kinds_;
+  NameList list_;
+  std::vector<std::pair<std::string_view, unsigned char>> sorted_;
 };
+
+// What an info file's entry is in files/: a d_type, or none.
+constexpr int kNoFile = -1;
+
+// Whether the entry is a folder, by its kind in files/.
+bool IsFolderEntry(int files_fd, const char* name, int kind, bool* is_folder) {
+  if (kind != DT_UNKNOWN) {
+    *is_folder = kind == DT_DIR;
+    return true;
+  }
+  struct stat st;  // a file system that does not tell kinds
+  if (fstatat(files_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  *is_folder = S_ISDIR(st.st_mode);
+  return true;
+}
 
 // What the threads of one reading share; none of it changes meanwhile.
 struct Reading {
   int info_fd;
   const std::string& info_dir;
-  const FilesIndex& files;
+  int files_fd;
   GTimeZone* local;
   const InfoReads& last;
 };
 
 // The entry an info file describes, if both are there and the info is good.
 // *state says whether the info file was read; if so, *read has it.
-std::optional<TrashEntry> ReadEntry(const Reading& r, const std::string& info_name,
+std::optional<TrashEntry> ReadEntry(const Reading& r, std::string_view info_name, int kind,
                                     ReadState* state, StampedRead<TrashInfo>* read) {
+  if (kind == kNoFile) return std::nullopt;
   TrashEntry entry{};
   entry.file_name = info_name.substr(0, info_name.size() - kInfoSuffixLength);
-  if (!r.files.Find(entry.file_name, &entry.is_folder)) return std::nullopt;
+  if (!IsFolderEntry(r.files_fd, entry.file_name.c_str(), kind, &entry.is_folder)) {
+    return std::nullopt;
+  }
+  const char* info_path = info_name.data();  // NUL-ended in its buffer
   struct stat info_st;
   const StampedRead<TrashInfo>* last = nullptr;
-  if (!r.last.reads.empty() &&
-      fstatat(r.info_fd, info_name.c_str(), &info_st, AT_SYMLINK_NOFOLLOW) == 0 &&
+  if (!r.last.reads.empty() && fstatat(r.info_fd, info_path, &info_st, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISREG(info_st.st_mode)) {
     last = r.last.Unchanged(info_name, FileStamp::Of(info_st));
   }
@@ -129,7 +156,7 @@ std::optional<TrashEntry> ReadEntry(const Reading& r, const std::string& info_na
   } else {
     // The Trash writes its info files itself: a link in their place is none.
     const std::optional<std::string> text =
-        ReadSourceFileAt(r.info_fd, r.info_dir, info_name.c_str(), false, &info_st);
+        ReadSourceFileAt(r.info_fd, r.info_dir, info_path, false, &info_st);
     if (!text) return std::nullopt;
     *state = ReadState::kRead;
     *read = {FileStamp::Of(info_st), ParseInfo(*text, r.local)};
@@ -165,7 +192,8 @@ std::vector<TrashEntry> ReadTrash(const std::string& trash_dir) {
   } catch (const std::system_error&) {
     files.emplace(std::move(files_fd));  // no thread now
   }
-  std::vector<std::string> info_names;
+  NameList info;
+  std::vector<std::size_t> ends;
   while (const dirent* d = readdir(dir.get())) {
     const std::string_view info_name = d->d_name;
     // "..trashinfo" would list files/. and "...trashinfo" files/..: the
@@ -174,26 +202,40 @@ std::vector<TrashEntry> ReadTrash(const std::string& trash_dir) {
         info_name == "..trashinfo" || info_name == "...trashinfo") {
       continue;
     }
-    info_names.emplace_back(info_name);
+    info.buffer.append(info_name);
+    ends.push_back(info.buffer.size());
+    info.buffer.push_back('\0');
   }
+  info.Index(ends);
+  std::vector<std::string_view>& info_names = info.names;
   // Sorted by the entries' names here, the entries come out in a stable
   // order: readdir's is the file system's.
-  std::sort(info_names.begin(), info_names.end(), [](std::string_view a, std::string_view b) {
-    return a.substr(0, a.size() - kInfoSuffixLength) < b.substr(0, b.size() - kInfoSuffixLength);
-  });
+  const auto entry_name = [](std::string_view info_name) {
+    return info_name.substr(0, info_name.size() - kInfoSuffixLength);
+  };
+  std::sort(info_names.begin(), info_names.end(),
+            [&](std::string_view a, std::string_view b) { return entry_name(a) < entry_name(b); });
   if (files_reader.joinable()) files_reader.join();
+  // Each info file's entry in files/, both lists in the same order.
+  const std::size_t count = info_names.size();
+  std::vector<int> kinds(count, kNoFile);
+  const auto& in_files = files->Sorted();
+  for (std::size_t i = 0, f = 0; i < count && f < in_files.size(); ++i) {
+    const std::string_view name = entry_name(info_names[i]);
+    while (f < in_files.size() && in_files[f].first < name) ++f;
+    if (f < in_files.size() && in_files[f].first == name) kinds[i] = in_files[f].second;
+  }
   // Looked up once: finding the local zone reads the zone database.
   const std::unique_ptr<GTimeZone, decltype(&g_time_zone_unref)> local(g_time_zone_new_local(),
-                                                                      g_time_zone_unref);
+                                                                       g_time_zone_unref);
   InfoReads last = LastReads().Take(trash_dir, g_time_zone_get_identifier(local.get()));
   // One small file for each entry: a big Trash is read on a few threads.
-  const Reading reading{dirfd(dir.get()), info_dir, *files, local.get(), last};
-  const std::size_t count = info_names.size();
+  const Reading reading{dirfd(dir.get()), info_dir, files->fd(), local.get(), last};
   std::vector<std::optional<TrashEntry>> read(count);
   std::vector<ReadState> states(count, ReadState::kUnread);
   std::vector<StampedRead<TrashInfo>> fresh(count);
   WorkAhead reads(count, (count >= kThreadsFrom ? StatThreads() : 1) - 1, [&](std::size_t i) {
-    read[i] = ReadEntry(reading, info_names[i], &states[i], &fresh[i]);
+    read[i] = ReadEntry(reading, info_names[i], kinds[i], &states[i], &fresh[i]);
   });
   // This thread takes its share first: waiting for the last batch does
   // every one not begun yet.
