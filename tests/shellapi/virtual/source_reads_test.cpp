@@ -1,12 +1,13 @@
 // How often a listing reads its source: the tree validates every item it
 // lists, and each validation must not read the whole source again. The
 // kernel counts the opens (inotify), so nothing in the shell is widened.
+#include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fixtures/xdg_home_fixture.h"
 #include "items/item_lists.h"
@@ -90,8 +91,8 @@ TEST_F(SourceReads, EachListingReadsEachSourceFileOnce) {
               "[Trash Info]\nPath=/home/me/f" + n + "\nDeletionDate=2024-03-05T10:20:30\n");
     WriteFile(panels + "/p" + n + ".desktop",
               "[Desktop Entry]\nType=Application\nName=P" + n + "\nCategories=Settings;\n");
-    mounts += std::to_string(100 + i) + " 1 0:" + n + " / /net/s" + n + " rw - nfs4 srv:/" + n +
-              " rw\n";
+    mounts +=
+        std::to_string(100 + i) + " 1 0:" + n + " / /net/s" + n + " rw - nfs4 srv:/" + n + " rw\n";
     MakeFile("home/me/Desktop/d" + n);
   }
   WriteFile(shellns::MountInfoPath(), mounts);
@@ -129,13 +130,23 @@ TEST_F(SourceReads, UnchangedFilesAreNotOpenedAgain) {
     WriteFile(panels + "/p" + n + ".desktop",
               "[Desktop Entry]\nName=P" + n + "\nCategories=Settings;\n");
   }
+  // A file added before the others moves them all to later places.
   const struct {
     const char* name;
     int csidl;
     std::string folder, changed;
+    std::vector<std::pair<std::string, std::string>> added;
   } rows[] = {
-      {"Trash", CSIDL_BITBUCKET, trash + "/info", trash + "/info/f7.trashinfo"},
-      {"Settings", CSIDL_CONTROLS, panels, panels + "/p7.desktop"},
+      {"Trash",
+       CSIDL_BITBUCKET,
+       trash + "/info",
+       trash + "/info/f7.trashinfo",
+       {{trash + "/files/a0", "x"}, {trash + "/info/a0.trashinfo", "[Trash Info]\nPath=/a0\n"}}},
+      {"Settings",
+       CSIDL_CONTROLS,
+       panels,
+       panels + "/p7.desktop",
+       {{panels + "/a0.desktop", "[Desktop Entry]\nName=A0\nCategories=Settings;\n"}}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -147,6 +158,10 @@ TEST_F(SourceReads, UnchangedFilesAreNotOpenedAgain) {
     OpenCounter one_changed(row.folder);
     EXPECT_EQ(ListAsTheTreeDoes(row.csidl), kItems - 1);
     EXPECT_EQ(one_changed.Opens(), 2);
+    for (const auto& [path, text] : row.added) WriteFile(path, text);
+    OpenCounter one_added(row.folder);
+    EXPECT_EQ(ListAsTheTreeDoes(row.csidl), kItems);
+    EXPECT_EQ(one_added.Opens(), 2);
   }
 }
 

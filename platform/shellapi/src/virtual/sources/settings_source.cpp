@@ -98,7 +98,7 @@ class Walk {
     for (const std::string& dir : dirs) {
       CollectFiles(UniqueFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), dir, "", 0);
     }
-    last_.Update(paths_, states_, fresh_);
+    last_.Update(paths_, states_, fresh_, places_);
     LastReads().Put("", std::move(last_));
   }
 
@@ -140,6 +140,7 @@ class Walk {
     paths_.emplace_back();
     states_.push_back(ReadState::kUnread);
     fresh_.emplace_back();
+    places_.push_back(0);
     panels_.emplace_back();
     return static_cast<std::uint32_t>(found_.size() - 1);
   }
@@ -186,9 +187,12 @@ class Walk {
       path.append(dir).append("/").append(name_view);
       struct stat st;
       if (fstatat(dir_fd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) return;
-      if (const auto* last = last_.Unchanged(path, FileStamp::Of(st))) {
+      // Unchanged folders are walked in the same order: i is its last place.
+      if (const std::size_t place = last_.Unchanged(path, FileStamp::Of(st), i);
+          place != StampedReads<Panel>::kNone) {
         states_[i] = ReadState::kUnchanged;
-        panels_[i] = last->parsed;
+        places_[i] = place;
+        panels_[i] = last_.records[place].read.parsed;
         return;
       }
       const std::optional<std::string> text = ReadSourceFileAt(dir_fd, dir, name, true, &st);
@@ -211,6 +215,7 @@ class Walk {
   std::vector<std::string> paths_;
   std::vector<ReadState> states_;
   std::vector<StampedRead<Panel>> fresh_;
+  std::vector<std::size_t> places_;  // of the unchanged ones in last_
   std::vector<std::shared_ptr<const Panel>> panels_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -134,8 +135,11 @@ struct Reading {
 
 // The entry an info file describes, if both are there and the info is good.
 // *state says whether the info file was read; if so, *read has it.
+// The info files of an unchanged Trash come in the same order: *place is
+// where the info file was in the last reading, and where it is found.
 std::optional<TrashEntry> ReadEntry(const Reading& r, std::string_view info_name, int kind,
-                                    ReadState* state, StampedRead<TrashInfo>* read) {
+                                    ReadState* state, StampedRead<TrashInfo>* read,
+                                    std::size_t* place) {
   if (kind == kNoFile) return std::nullopt;
   TrashEntry entry{};
   entry.file_name = info_name.substr(0, info_name.size() - kInfoSuffixLength);
@@ -144,15 +148,17 @@ std::optional<TrashEntry> ReadEntry(const Reading& r, std::string_view info_name
   }
   const char* info_path = info_name.data();  // NUL-ended in its buffer
   struct stat info_st;
-  const StampedRead<TrashInfo>* last = nullptr;
-  if (!r.last.reads.empty() && fstatat(r.info_fd, info_path, &info_st, AT_SYMLINK_NOFOLLOW) == 0 &&
+  std::size_t last = InfoReads::kNone;
+  if (!r.last.records.empty() &&
+      fstatat(r.info_fd, info_path, &info_st, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISREG(info_st.st_mode)) {
-    last = r.last.Unchanged(info_name, FileStamp::Of(info_st));
+    last = r.last.Unchanged(info_name, FileStamp::Of(info_st), *place);
   }
   const TrashInfo* info = nullptr;
-  if (last != nullptr) {
+  if (last != InfoReads::kNone) {
     *state = ReadState::kUnchanged;
-    info = last->parsed.get();
+    *place = last;
+    info = r.last.records[last].read.parsed.get();
   } else {
     // The Trash writes its info files itself: a link in their place is none.
     const std::optional<std::string> text =
@@ -234,8 +240,10 @@ std::vector<TrashEntry> ReadTrash(const std::string& trash_dir) {
   std::vector<std::optional<TrashEntry>> read(count);
   std::vector<ReadState> states(count, ReadState::kUnread);
   std::vector<StampedRead<TrashInfo>> fresh(count);
+  std::vector<std::size_t> places(count);
+  std::iota(places.begin(), places.end(), std::size_t{0});
   WorkAhead reads(count, (count >= kThreadsFrom ? StatThreads() : 1) - 1, [&](std::size_t i) {
-    read[i] = ReadEntry(reading, info_names[i], kinds[i], &states[i], &fresh[i]);
+    read[i] = ReadEntry(reading, info_names[i], kinds[i], &states[i], &fresh[i], &places[i]);
   });
   // This thread takes its share first: waiting for the last batch does
   // every one not begun yet.
@@ -244,7 +252,7 @@ std::vector<TrashEntry> ReadTrash(const std::string& trash_dir) {
     reads.WaitFor(i);
     if (read[i]) entries.push_back(std::move(*read[i]));
   }
-  last.Update(info_names, states, fresh);
+  last.Update(info_names, states, fresh, places);
   LastReads().Put(trash_dir, std::move(last));
   return entries;
 }
