@@ -98,11 +98,12 @@ class Walk {
     for (const std::string& dir : dirs) {
       CollectFiles(UniqueFd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), dir, "", 0);
     }
-    last_.Update(paths_, states_, fresh_, places_);
-    LastReads().Put("", std::move(last_));
   }
 
+  // What each file says is held by last_ until it is put back, so the
+  // entries are taken from it first.
   std::vector<SettingsEntry> Entries() && {
+    last_.Update(paths_, states_, fresh_, places_);
     // Files are numbered in the order they were met: by id, then by that.
     std::vector<std::uint32_t> order(found_.size());
     std::iota(order.begin(), order.end(), 0u);
@@ -113,16 +114,22 @@ class Walk {
     std::vector<SettingsEntry> entries;
     entries.reserve(order.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
+      // The panels lie where their files were read, in no order: the next
+      // few are fetched while this one is copied.
+      if (k + kAhead < order.size()) __builtin_prefetch(panels_[order[k + kAhead]]);
       const std::uint32_t i = order[k];
       if (k > 0 && IdOf(order[k - 1]) == IdOf(i)) continue;  // met after the first
       if (panels_[i] == nullptr) continue;
       entries.push_back(
           {std::string(IdOf(i)), panels_[i]->name, panels_[i]->icon, std::move(paths_[i])});
     }
+    LastReads().Put("", std::move(last_));
     return entries;
   }
 
  private:
+  static constexpr std::size_t kAhead = 8;
+
   // An entry file met: its id in ids_, which its file name ends (after the
   // sub-folder prefix) and a NUL follows.
   struct Found {
@@ -141,7 +148,7 @@ class Walk {
     states_.push_back(ReadState::kUnread);
     fresh_.emplace_back();
     places_.push_back(0);
-    panels_.emplace_back();
+    panels_.push_back(nullptr);
     return static_cast<std::uint32_t>(found_.size() - 1);
   }
 
@@ -192,14 +199,14 @@ class Walk {
           place != StampedReads<Panel>::kNone) {
         states_[i] = ReadState::kUnchanged;
         places_[i] = place;
-        panels_[i] = last_.records[place].read.parsed;
+        panels_[i] = last_.records[place].read.parsed.get();
         return;
       }
       const std::optional<std::string> text = ReadSourceFileAt(dir_fd, dir, name, true, &st);
       if (!text) return;
       states_[i] = ReadState::kRead;
       fresh_[i] = {FileStamp::Of(st), ParseEntry(*text, languages_)};
-      panels_[i] = fresh_[i].parsed;
+      panels_[i] = fresh_[i].parsed.get();
     });
     if (!here.empty()) reads.WaitFor(here.size() - 1);  // this thread's share first
     for (std::size_t k = 0; k < here.size(); ++k) reads.WaitFor(k);
@@ -215,8 +222,8 @@ class Walk {
   std::vector<std::string> paths_;
   std::vector<ReadState> states_;
   std::vector<StampedRead<Panel>> fresh_;
-  std::vector<std::size_t> places_;  // of the unchanged ones in last_
-  std::vector<std::shared_ptr<const Panel>> panels_;
+  std::vector<std::size_t> places_;   // of the unchanged ones in last_
+  std::vector<const Panel*> panels_;  // null for a file that shows nothing
 };
 
 }  // namespace
