@@ -46,6 +46,31 @@ TEST_F(TrashFolderTest, ListsWhatWasDeletedUnderItsOriginalName) {
   }
 }
 
+// Entries in the Trash's order (a.png, photos.2, report.txt), the folder
+// left out of the files.
+TEST_F(TrashFolderTest, EnumeratorHandsOutSkipsAndStartsOverWithinItsFlags) {
+  FillTrash();
+  auto trash = Folder(CSIDL_BITBUCKET);
+  ComPtr<IEnumIDList> e;
+  ASSERT_EQ(trash->EnumObjects(nullptr, SHCONTF_NONFOLDERS, e.Put()), S_OK);
+  LPITEMIDLIST got[3] = {};
+  ULONG n = 0;
+  EXPECT_EQ(e->Next(2, got, nullptr), E_INVALIDARG);
+  ASSERT_EQ(e->Next(3, got, &n), S_FALSE);
+  ASSERT_EQ(n, 2u);
+  EXPECT_EQ(Name(trash.Get(), got[0], 0), "zebra.png");
+  EXPECT_EQ(Name(trash.Get(), got[1], 0), "report.txt");
+  for (ULONG i = 0; i < n; ++i) shellns::FreeItems(got[i]);
+  EXPECT_EQ(e->Next(1, got, &n), S_FALSE);
+  EXPECT_EQ(n, 0u);
+  ASSERT_EQ(e->Reset(), S_OK);
+  EXPECT_EQ(e->Skip(1), S_OK);
+  ASSERT_EQ(e->Next(1, got, nullptr), S_OK);
+  EXPECT_EQ(Name(trash.Get(), got[0], 0), "report.txt");
+  shellns::FreeItems(got[0]);
+  EXPECT_EQ(e->Skip(1), S_FALSE);
+}
+
 TEST_F(TrashFolderTest, OrdersByEachColumnWithFoldersFirst) {
   FillTrash();
   auto trash = Folder(CSIDL_BITBUCKET);

@@ -24,7 +24,6 @@
 #include "com/utf_conversions.h"
 #include "fs/fs_items.h"
 #include "items/compare_ids.h"
-#include "items/item_enumerator.h"
 #include "items/item_kinds.h"
 #include "items/item_lists.h"
 #include "items/rename_refusal.h"
@@ -45,13 +44,8 @@ class SourceFolder : public VirtualFolder {
     Reload();
     auto listing = std::make_shared<const int>(0);
     listing_ = listing;
-    std::vector<std::string> items;
-    items.reserve(reading_->entries.size());
-    for (const Entry& entry : reading_->entries) {
-      if ((flags & (IsFolder(entry) ? SHCONTF_FOLDERS : SHCONTF_NONFOLDERS)) == 0) continue;
-      if (auto bytes = ItemBytes(KeyOf(entry))) items.push_back(std::move(*bytes));
-    }
-    *ppenum = CreateItemEnumerator(std::move(items), nullptr, std::move(listing)).Detach();
+    *ppenum =
+        new Enumerator(ComPtr<SourceFolder>::Share(this), reading_, flags, std::move(listing));
     return S_OK;
   }
 
@@ -169,16 +163,6 @@ class SourceFolder : public VirtualFolder {
     if (KindOf(item) != kind_ || key.empty()) return std::nullopt;
     return key;
   }
-  // The item of a key; nothing when the key is too long for one.
-  std::optional<std::string> ItemBytes(std::string_view key) const {
-    const std::size_t cb = 3 + key.size();
-    if (key.empty() || cb > 0xFFFF) return std::nullopt;
-    std::string bytes;
-    bytes.reserve(cb);
-    bytes += {static_cast<char>(cb & 0xFF), static_cast<char>(cb >> 8), static_cast<char>(kind_)};
-    bytes += key;
-    return bytes;
-  }
 
   // The entries read, with an open-addressing index over their keys: one
   // allocation for the index, and a lookup touches one slot array and the
@@ -189,6 +173,60 @@ class SourceFolder : public VirtualFolder {
     // in the low half; a power of two long, at most half full.
     std::vector<std::uint64_t> slots;
   };
+  // Lists the entries of one reading, which it keeps, each item made as it
+  // is handed out; an entry whose key is too long for an item is left out.
+  class Enumerator final : public ComObject<IEnumIDList> {
+   public:
+    Enumerator(ComPtr<SourceFolder> folder, std::shared_ptr<const Reading> reading, SHCONTF flags,
+               std::shared_ptr<const int> listing)
+        : folder_(std::move(folder)),
+          reading_(std::move(reading)),
+          flags_(flags),
+          listing_(std::move(listing)) {}
+
+    HRESULT Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
+      if (rgelt == nullptr || (celt != 1 && pceltFetched == nullptr)) return E_INVALIDARG;
+      ULONG n = 0;
+      for (const Entry* entry; n < celt && (entry = Take()) != nullptr; ++n) {
+        rgelt[n] = MakeItem(folder_->kind_, folder_->KeyOf(*entry));
+        if (rgelt[n] == nullptr) {
+          if (pceltFetched != nullptr) *pceltFetched = n;
+          return E_OUTOFMEMORY;
+        }
+      }
+      if (pceltFetched != nullptr) *pceltFetched = n;
+      return n == celt ? S_OK : S_FALSE;
+    }
+    HRESULT Skip(ULONG celt) override {
+      for (; celt > 0 && Take() != nullptr; --celt) {
+      }
+      return celt == 0 ? S_OK : S_FALSE;
+    }
+    HRESULT Reset() override {
+      next_ = 0;
+      return S_OK;
+    }
+
+   private:
+    // The next entry to hand out; null at the end.
+    const Entry* Take() {
+      const std::vector<Entry>& entries = reading_->entries;
+      while (next_ < entries.size()) {
+        const Entry& entry = entries[next_++];
+        const std::string_view key = folder_->KeyOf(entry);
+        const SHCONTF wanted = folder_->IsFolder(entry) ? SHCONTF_FOLDERS : SHCONTF_NONFOLDERS;
+        if ((flags_ & wanted) != 0 && !key.empty() && 3 + key.size() <= 0xFFFF) return &entry;
+      }
+      return nullptr;
+    }
+
+    const ComPtr<SourceFolder> folder_;
+    const std::shared_ptr<const Reading> reading_;
+    const SHCONTF flags_;
+    const std::shared_ptr<const int> listing_;  // see SourceFolder::listing_
+    std::size_t next_ = 0;
+  };
+
   // The last reading of each source; the host's thread only, as the layer.
   static std::unordered_map<std::string, std::shared_ptr<const Reading>>& LastReadings() {
     static std::unordered_map<std::string, std::shared_ptr<const Reading>> readings;
@@ -249,7 +287,7 @@ class SourceFolder : public VirtualFolder {
     const auto key = KeyOfItem(item);
     if (!key) return E_INVALIDARG;
     // The reading of a listing under way is as fresh as validation needs.
-    validate&& listing_.expired() ? Reload() : Load();
+    (validate && listing_.expired()) ? Reload() : Load();
     *entry = Find(*key);
     return *entry != nullptr ? S_OK : HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
   }
