@@ -20,14 +20,16 @@
 #include "listing_folder.h"
 #include "shellapi/shell.h"
 #include "vcl/headless.h"
+#include "vcl/tree_view.h"
 
 namespace {
 
-// Bytes the heap holds now; big blocks are mapped on their own and count
-// apart from the heap's.
-std::size_t HeapInUse() {
+// Bytes held now: the heap's (big blocks are mapped on their own and count
+// apart from it) and the chunks that nodes, labels and item ID lists are
+// carved from, mapped apart from the heap.
+std::size_t HeldBytes() {
   const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+  return info.uordblks + info.hblkhd + TreeNodeChunkBytes() + ShellMallocChunkBytes();
 }
 
 // The tree view's own share: bytes a plain tree view holds for as many nodes
@@ -36,9 +38,9 @@ double PlainTreeBytesPerNode(const TTreeNode* node) {
   auto* plain = new TCustomTreeView(nullptr);
   TTreeNode* parent = plain->Items()->AddChild(nullptr, node->Text());
   malloc_trim(0);
-  const std::size_t before = HeapInUse();
+  const std::size_t before = HeldBytes();
   for (int i = 0; i < node->Count(); ++i) plain->Items()->AddChild(parent, node->Item(i)->Text());
-  const double bytes = static_cast<double>(HeapInUse() - before) / node->Count();
+  const double bytes = static_cast<double>(HeldBytes() - before) / node->Count();
   delete plain;
   return bytes;
 }
@@ -67,8 +69,8 @@ double StatusKb(const char* key) {
 }
 
 // Per node: the node's own block, its label's block, and its item ID list
-// with the shell allocator's records (what the allocator took from the heap
-// during the expansion); the folder's records come on top.
+// (the shell allocator's chunks the expansion took); the folder's records
+// come on top.
 struct TNodeParts {
   double node = 0, label = 0, list = 0;
 };
@@ -97,13 +99,13 @@ void MemoryPerNode(int n, TFolderKind kind) {
   const int nodes = bench.Shown();
   bench.Forget();
   malloc_trim(0);
-  const std::size_t before = HeapInUse();
+  const std::size_t before = HeldBytes();
   ResetPeakResident();
   const double residentBefore = StatusKb("VmRSS:");
-  const std::size_t listsBefore = ShellMallocFootprint();
+  const std::size_t listsBefore = ShellMallocChunkBytes();
   bench.Expand();
-  const std::size_t listBytes = ShellMallocFootprint() - listsBefore;
-  const double held = static_cast<double>(HeapInUse() - before) / nodes;
+  const std::size_t listBytes = ShellMallocChunkBytes() - listsBefore;
+  const double held = static_cast<double>(HeldBytes() - before) / nodes;
   const double peak = (StatusKb("VmHWM:") - residentBefore) * 1024.0 / nodes;
   Check(bench.Count(), nodes, "memory");
   const TNodeParts parts = PartsPerNode(bench.Node(), listBytes);
@@ -113,9 +115,8 @@ void MemoryPerNode(int n, TFolderKind kind) {
       "%.0f bytes per node peak resident (%.0f beyond)\n",
       NameOf(kind), n, held, held - own, own, peak, peak - own);
   std::printf(
-      "memory %s N=%d parts per node: node %.0f, label %.0f, item ID list %.0f (with the shell "
-      "allocator's records), the rest %.0f (the folder's records of its entries, the children "
-      "array)\n",
+      "memory %s N=%d parts per node: node %.0f, label %.0f, item ID list %.0f, the rest %.0f "
+      "(the folder's records of its entries, the children array)\n",
       NameOf(kind), n, parts.node, parts.label, parts.list,
       held - parts.node - parts.label - parts.list);
   std::fflush(stdout);

@@ -102,7 +102,7 @@ TEST(SmallBlocks, RandomWavesMatchAMap) {
   for (void* p : live) ASSERT_TRUE(blocks.Free(p));
   EXPECT_EQ(blocks.Count(), 0u);
   // Only the kept empty chunks remain.
-  EXPECT_LE(blocks.Footprint(), SmallBlocks::kKeptEmpty * SmallBlocks::kChunkSize + (1u << 16));
+  EXPECT_EQ(blocks.ChunkBytes(), SmallBlocks::kKeptEmpty * SmallBlocks::kChunkSize);
 }
 
 // Addresses that are not live blocks: nothing is reported, freed or resized,

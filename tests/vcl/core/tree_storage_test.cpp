@@ -68,6 +68,28 @@ TEST_F(TreeTest, NodesAndLabelsMadeAndFreedInAnyOrderKeepTheirContent) {
   for (int i = 0; i < 100; ++i) EXPECT_EQ(root->Item(i)->Text(), Label(40, 90000 + i));
 }
 
+// A tree bigger than the memory the pool keeps for a next fill: emptied, it
+// gives back what is not kept; filled again, it takes no more than before.
+TEST_F(TreeTest, AnEmptiedTreeGivesBackWhatThePoolDoesNotKeep) {
+  checker.reset();
+  TTreeNode* root = Nodes().Add(nullptr, "root");
+  const std::size_t before = TreeNodeChunkBytes();
+  constexpr int kNodes = 150000;  // about 26 MiB of nodes and labels
+  const auto fill = [&] {
+    for (int i = 0; i < kNodes; ++i) Nodes().AddChild(root, Label(100, static_cast<unsigned>(i)));
+  };
+  fill();
+  const std::size_t full = TreeNodeChunkBytes();
+  if (full == 0) GTEST_SKIP() << "nodes come from the heap in this build";
+  EXPECT_GT(full, before + (24u << 20));
+  root->DeleteChildren();
+  constexpr std::size_t kKept = 16u << 20;  // what the pool keeps at most
+  EXPECT_LE(TreeNodeChunkBytes(), before + kKept);
+  fill();
+  EXPECT_LE(TreeNodeChunkBytes(), full);
+  EXPECT_EQ(root->Item(kNodes - 1)->Text(), Label(100, kNodes - 1));
+}
+
 struct alignas(64) TAlignedPart {
   char bytes[64];
 };

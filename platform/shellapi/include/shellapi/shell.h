@@ -41,8 +41,8 @@ DWORD_PTR SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEINFOA* ps
 // ownership rules.
 std::size_t ShellMallocLiveBlocks();
 std::size_t ShellMallocLiveBytes();
-// Heap bytes the shell allocator holds for its small blocks and its records
-// of blocks; its large blocks come from malloc apart.
-std::size_t ShellMallocFootprint();
+// Bytes of the chunks the shell allocator carves its small blocks from,
+// mapped apart from the heap (taken from it under the address sanitizer).
+std::size_t ShellMallocChunkBytes();
 
 NESTORA_SHELLAPI_API_END

@@ -104,9 +104,9 @@ class ShellMalloc final : public IMalloc {
     std::lock_guard lock(mutex_);
     return bytes_;
   }
-  std::size_t Footprint() {
+  std::size_t ChunkBytes() {
     std::lock_guard lock(mutex_);
-    return small_.Footprint() + large_.Capacity() * 2 * sizeof(std::size_t);
+    return small_.ChunkBytes();
   }
 
  private:
@@ -159,4 +159,4 @@ HRESULT SHGetMalloc(IMalloc** ppMalloc) {
 
 std::size_t ShellMallocLiveBlocks() { return TheMalloc().LiveBlocks(); }
 std::size_t ShellMallocLiveBytes() { return TheMalloc().LiveBytes(); }
-std::size_t ShellMallocFootprint() { return TheMalloc().Footprint(); }
+std::size_t ShellMallocChunkBytes() { return TheMalloc().ChunkBytes(); }

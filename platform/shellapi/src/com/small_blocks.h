@@ -4,8 +4,12 @@
 // class, or that it is free), not a heap header and a slot in a table of
 // blocks. The chunks are known by address, so any pointer that is not a
 // live block (foreign, inside a block, freed) is told apart exactly, and
-// memory outside the chunks is never read. Not thread-safe: the allocator
-// locks around it.
+// memory outside the chunks is never read. The chunks are mapped from the
+// system a region at a time rather than taken from the heap (an aligned heap
+// block leaves padding that the heap fills with other blocks; mapped pages
+// are resident only once touched); under the address sanitizer, whose leak
+// check reads only the heap, they come from the heap. Not thread-safe: the
+// allocator locks around it.
 #pragma once
 
 #include <cstddef>
@@ -45,8 +49,8 @@ class SmallBlocks {
   bool Resize(void* p, std::size_t size);
 
   std::size_t Count() const { return count_; }
-  // Bytes taken from the heap: the chunks and the table of them.
-  std::size_t Footprint() const;
+  // Bytes of the chunks in use or kept.
+  std::size_t ChunkBytes() const { return chunks_.Count() * kChunkSize; }
 
  private:
   static constexpr std::size_t kClasses = kMaxSize / kGrain;
@@ -56,6 +60,8 @@ class SmallBlocks {
   // The index of the live block starting at p in chunk, or nothing.
   static std::optional<std::size_t> LiveIndex(const Chunk& chunk, const void* p);
   Chunk* NewChunk(std::size_t blockSize);
+  void* MapChunk();
+  static void UnmapChunk(void* chunk);
   void Release(Chunk* chunk);
 
   BlockTable chunks_;  // by address; the sizes there are unused
@@ -63,6 +69,8 @@ class SmallBlocks {
   Chunk* empty_ = nullptr;
   std::size_t emptyCount_ = 0;
   std::size_t count_ = 0;
+  char* mapped_ = nullptr;  // the chunks of the latest region not handed out
+  char* mappedEnd_ = nullptr;
 };
 
 }  // namespace shellns

@@ -1,5 +1,7 @@
 #include "block_pool.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -10,6 +12,7 @@ namespace vcl_pool {
 // The address sanitizer checks each block on its own.
 void* Allocate(std::size_t size) { return ::operator new(size); }
 void Free(void* block, std::size_t) noexcept { ::operator delete(block); }
+std::size_t ChunkBytes() noexcept { return 0; }
 #else
 namespace {
 
@@ -32,6 +35,9 @@ constexpr std::size_t kFirstBlock = (sizeof(Chunk) + kGrain - 1) / kGrain * kGra
 // files takes about 16 MiB of nodes and labels.
 constexpr std::size_t kKeptEmpty = 256;
 
+// Chunks mapped at once; the pages of those not handed out yet stay unused.
+constexpr std::size_t kRegion = 16 * kChunk;
+
 struct SizeClass {
   Chunk* room = nullptr;  // chunks with a free or uncarved block
 };
@@ -41,6 +47,9 @@ struct Pool {
   SizeClass classes[kClasses];
   Chunk* empty = nullptr;  // linked through next
   std::size_t emptyCount = 0;
+  char* mapped = nullptr;  // the chunks of the latest region not handed out
+  char* mappedEnd = nullptr;
+  std::size_t chunkBytes = 0;
 };
 
 Pool& ThePool() {
@@ -69,6 +78,30 @@ bool Full(const Chunk* chunk) {
   return chunk->free == nullptr && chunk->carved + chunk->blockSize > kChunk;
 }
 
+// A fresh chunk, aligned to its size.
+void* MapChunk(Pool& pool) {
+  if (pool.mapped == pool.mappedEnd) {
+    // One chunk more than the region, so that an aligned region fits; the
+    // parts before and after it go back at once.
+    void* region = mmap(nullptr, kRegion + kChunk, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (region == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(region);
+    const auto aligned = (start + kChunk - 1) & ~(kChunk - 1);
+    if (aligned != start) munmap(region, aligned - start);
+    const auto end = aligned + kRegion;
+    if (start + kRegion + kChunk != end) {
+      munmap(reinterpret_cast<void*>(end), start + kRegion + kChunk - end);
+    }
+    pool.mapped = reinterpret_cast<char*>(aligned);
+    pool.mappedEnd = pool.mapped + kRegion;
+  }
+  void* chunk = pool.mapped;
+  pool.mapped += kChunk;
+  pool.chunkBytes += kChunk;
+  return chunk;
+}
+
 Chunk* NewChunk(Pool& pool, std::size_t blockSize) {
   void* memory = pool.empty;
   if (memory) {
@@ -76,7 +109,7 @@ Chunk* NewChunk(Pool& pool, std::size_t blockSize) {
     --pool.emptyCount;
     static_cast<Chunk*>(memory)->~Chunk();
   } else {
-    memory = ::operator new(kChunk, std::align_val_t(kChunk));
+    memory = MapChunk(pool);
   }
   auto* chunk = new (memory) Chunk;
   chunk->carved = kFirstBlock;
@@ -134,7 +167,14 @@ void Free(void* block, std::size_t size) noexcept {
     return;
   }
   chunk->~Chunk();
-  ::operator delete(chunk, std::align_val_t(kChunk));
+  munmap(chunk, kChunk);
+  pool.chunkBytes -= kChunk;
+}
+
+std::size_t ChunkBytes() noexcept {
+  Pool& pool = ThePool();
+  const std::lock_guard lock(pool.mutex);
+  return pool.chunkBytes;
 }
 #endif
 

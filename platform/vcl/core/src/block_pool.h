@@ -4,8 +4,11 @@
 // freed. A chunk whose blocks are all free is kept for the next fill, up to
 // a bound (see kKeptEmpty), so that emptying and filling a folder does not
 // hand its memory back and fault it in again; beyond that it goes back to
-// the heap. Blocks larger than kMaxPooled come from operator new.
-// Thread-safe.
+// the system. Blocks larger than kMaxPooled come from operator new.
+// The chunks are mapped from the system a region at a time rather than
+// taken from the heap: an aligned heap block leaves padding around it that
+// the heap fills with other blocks, and mapped pages are resident only once
+// touched. Thread-safe.
 #pragma once
 
 #include <cstddef>
@@ -19,5 +22,7 @@ inline constexpr std::size_t kMaxPooled = 256;
 void* Allocate(std::size_t size);
 // size is the one given to Allocate.
 void Free(void* block, std::size_t size) noexcept;
+// Bytes of the chunks in use or kept; 0 where blocks come from the heap.
+std::size_t ChunkBytes() noexcept;
 
 }  // namespace vcl_pool

@@ -446,3 +446,5 @@ bool TTreeNode::CustomSort(const TTVCompare& compare, std::intptr_t data, bool r
   }
   return true;
 }
+
+std::size_t TreeNodeChunkBytes() { return vcl_pool::ChunkBytes(); }

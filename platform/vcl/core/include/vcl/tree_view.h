@@ -435,4 +435,9 @@ class TCustomTreeView : public TWinControl {
   std::uint64_t FLastTyped = 0;
 };
 
+// Bytes of the chunks the nodes and their labels are carved from, mapped
+// apart from the heap (0 where they come from the heap, as under the
+// address sanitizer): what a node costs beyond the heap's count.
+std::size_t TreeNodeChunkBytes();
+
 NESTORA_VCL_API_END
