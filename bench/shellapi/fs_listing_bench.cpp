@@ -11,6 +11,7 @@
 
 #include "bench_support/folders.h"
 #include "bench_support/timing.h"
+#include "bench_support/tree_listing.h"
 #include "fs/fs_folder.h"
 #include "shellapi/shell.h"
 
@@ -18,31 +19,10 @@ namespace {
 
 constexpr int kEntries = 100000;
 constexpr int kFolderEvery = 20;  // one entry in twenty is a folder
-constexpr SFGAOF kListingMask = 0xF70F0177;
 
 int ShellListing(const std::string& root) {
-  IMalloc* malloc = nullptr;
-  SHGetMalloc(&malloc);
   auto folder = shellns::CreateFsFolder(root, "C:\\bench");
-  ComPtr<IEnumIDList> e;
-  if (folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN,
-                          e.Put()) != S_OK) {
-    return -1;
-  }
-  int n = 0;
-  LPITEMIDLIST pidl = nullptr;
-  ULONG got = 0;
-  while (e->Next(1, &pidl, &got) == S_OK) {
-    LPCITEMIDLIST item = pidl;
-    SFGAOF attributes = kListingMask;
-    if (folder->GetAttributesOf(1, &item, &attributes) == S_OK) ++n;
-    STRRET name;
-    if (folder->GetDisplayNameOf(pidl, SHGDN_NORMAL, &name) == S_OK && name.uType == STRRET_WSTR) {
-      malloc->Free(name.pOleStr);
-    }
-    malloc->Free(pidl);
-  }
-  return n;
+  return ListAsTheTree(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
 }
 
 // Runs the jobs in turns, so that all see the same state of the machine,
@@ -65,10 +45,10 @@ std::vector<std::vector<double>> RunsMs(const std::vector<std::function<int()>>&
 }
 
 void Rows(const char* kind, const std::string& root) {
-  const auto ms = RunsMs({[&] { return BareListing(root); },
-                          [&] { return BareListingThreaded(root, 4); },
-                          [&] { return ShellListing(root); }},
-                         kEntries);
+  const auto ms =
+      RunsMs({[&] { return BareListing(root); }, [&] { return BareListingThreaded(root, 4); },
+              [&] { return ShellListing(root); }},
+             kEntries);
   const double bare = Median(ms[0]);
   const char* const jobs[] = {"readdir+fstatat", "readdir+fstatat-4-threads",
                               "EnumObjects+GetAttributesOf+GetDisplayNameOf"};

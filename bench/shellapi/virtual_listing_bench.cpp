@@ -12,13 +12,13 @@
 
 #include "bench_support/folders.h"
 #include "bench_support/timing.h"
+#include "bench_support/tree_listing.h"
 #include "shellapi/shell.h"
 #include "winapi/com_ptr.h"
 
 namespace {
 
 constexpr int kItems = 10000;
-constexpr SFGAOF kListingMask = 0xF70F0177;  // the tree's attributes, SFGAO_VALIDATE among them
 
 void Write(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -75,33 +75,6 @@ ComPtr<IShellFolder> Bind(const char* path_or_null, int csidl) {
   return folder;
 }
 
-// What the tree asks of a folder while it lists: each item's attributes,
-// validated, and its name. The number of items that answered.
-int Listing(IShellFolder* folder) {
-  IMalloc* malloc = nullptr;
-  SHGetMalloc(&malloc);
-  ComPtr<IEnumIDList> e;
-  if (folder == nullptr ||
-      folder->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, e.Put()) != S_OK) {
-    return -1;
-  }
-  int n = 0;
-  LPITEMIDLIST pidl = nullptr;
-  ULONG got = 0;
-  while (e->Next(1, &pidl, &got) == S_OK) {
-    LPCITEMIDLIST item = pidl;
-    SFGAOF attributes = kListingMask;
-    STRRET name;
-    if (folder->GetAttributesOf(1, &item, &attributes) == S_OK &&
-        folder->GetDisplayNameOf(pidl, SHGDN_NORMAL, &name) == S_OK) {
-      ++n;
-      if (name.uType == STRRET_WSTR) malloc->Free(name.pOleStr);
-    }
-    malloc->Free(pidl);
-  }
-  return n;
-}
-
 }  // namespace
 
 int main() {
@@ -121,7 +94,8 @@ int main() {
   for (int run = 0; run <= kRuns; ++run) {  // the first run warms the caches
     for (std::size_t r = 0; r < std::size(rows); ++r) {
       int n = 0;
-      const double t = Ms([&] { n = Listing(rows[r].folder.Get()); });
+      const double t = Ms(
+          [&] { n = ListAsTheTree(rows[r].folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS); });
       if (n < rows[r].at_least) {
         std::fprintf(stderr, "%s listed %d of %d items\n", rows[r].name, n, rows[r].at_least);
         return 1;
