@@ -165,6 +165,27 @@ TEST_F(FsFolderTest, ResetInTheMiddleOfAFolderOfSeveralReadsStartsOver) {
   }
 }
 
+// Links are stated while the folder is read; those of a kind not asked for
+// are passed over, and each link listed keeps the stat of its own target.
+TEST_F(FsFolderTest, LinksOfTheKindAskedForKeepTheirOwnStats) {
+  MakeDir("target-dir");
+  MakeFile("target-file", "content");
+  for (int i = 0; i < 20; ++i) {
+    MakeLink("to-file-" + std::to_string(i), "target-file");
+    MakeLink("to-dir-" + std::to_string(i), "target-dir");
+  }
+  auto folder = Folder();
+  const std::vector<shellns::OwnedList> items = List(folder.Get(), SHCONTF_FOLDERS);
+  ASSERT_EQ(items.size(), 21u);
+  for (const shellns::OwnedList& p : items) {
+    const std::string name = DisplayName(folder.Get(), p.get(), SHGDN_NORMAL);
+    LPCITEMIDLIST one = p.get();
+    SFGAOF a = SFGAO_FOLDER | SFGAO_LINK;
+    ASSERT_EQ(folder->GetAttributesOf(1, &one, &a), S_OK) << name;
+    EXPECT_EQ(a, name == "target-dir" ? SFGAO_FOLDER : SFGAO_FOLDER | SFGAO_LINK) << name;
+  }
+}
+
 // A big folder (stated ahead on threads) read to its end says so on every
 // later call, and a reset lists every entry once more, in the same order.
 TEST_F(FsFolderTest, ABigFolderStaysAtItsEndUntilReset) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fs/dir_stream.h"
@@ -88,16 +89,16 @@ class FsEnum final : public ComObject<IEnumIDList> {
 
  private:
   // One entry the flags ask for, read and not yet handed out.
+  // A big folder holds one for each entry while it is listed.
   struct Pending {
     NaturalKey key;
     std::uint32_t offset;  // of the name in names_
-    std::uint32_t length;
-    std::uint32_t stated;  // index in entries_, or kNotStated
-    bool is_dir;
-    bool hidden;
+    std::uint16_t length;
     std::uint8_t open_at;  // where the key stops short (NaturalKeyOpenAt)
+    std::uint8_t is_dir : 1;
+    std::uint8_t hidden : 1;
+    std::uint8_t stated : 1;  // while reading: its stat is in entries_
   };
-  static constexpr std::uint32_t kNotStated = UINT32_MAX;
   static constexpr std::uint8_t kWholeKey = 16;  // open_at of a key that does not stop short
 
   // Entries of the kinds asked for that are read before the first is handed
@@ -140,25 +141,23 @@ class FsEnum final : public ComObject<IEnumIDList> {
       if (hidden && !want_hidden) continue;
       Pending p{MakeNaturalKey(name),
                 static_cast<std::uint32_t>(names.size()),
-                static_cast<std::uint32_t>(name.size()),
-                kNotStated,
+                static_cast<std::uint16_t>(name.size()),
+                0,
                 false,
                 hidden,
-                0};
+                false};
       p.open_at = static_cast<std::uint8_t>(NaturalKeyOpenAt(p.key));
+      FsEntry entry;
       if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) {
         p.is_dir = e->d_type == DT_DIR;
-      } else {
-        FsEntry entry;
-        if (StatEntry(dir_.fd(), e->d_name, e->d_type, &entry)) {
-          p.stated = static_cast<std::uint32_t>(entries_.size());
-          p.is_dir = entry.is_dir;
-          entries_.push_back(entry);
-        } else if (errno == ENOENT) {
-          continue;  // gone meanwhile
-        }
+      } else if (StatEntry(dir_.fd(), e->d_name, e->d_type, &entry)) {
+        p.stated = true;
+        p.is_dir = entry.is_dir;
+      } else if (errno == ENOENT) {
+        continue;  // gone meanwhile
       }
       if (!(p.is_dir ? want_folders : want_files)) continue;
+      if (p.stated) entries_.push_back({p.offset, entry});
       names += name;
       pending_.push_back(p);
     }
@@ -257,7 +256,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
       const Pending& p = pending_[i + 1];
       Ahead& a = ahead_[i % ahead_slots_];  // may hold an entry handed out before
       a.ok = false;
-      if (p.stated != kNotStated || p.length > NAME_MAX) return;
+      if (p.stated || p.length > NAME_MAX) return;
       char name[NAME_MAX + 1];
       std::memcpy(name, names_->data() + p.offset, p.length);
       name[p.length] = 0;
@@ -307,6 +306,14 @@ class FsEnum final : public ComObject<IEnumIDList> {
     return NaturalCompare(NameOf(a), NameOf(b)) < 0;
   }
 
+  // The stat made while reading; entries_ lies in the order of the names.
+  const FsEntry* StatedWhileReading(const Pending& p) const {
+    const auto it = std::lower_bound(
+        entries_.begin(), entries_.end(), p.offset,
+        [](const std::pair<std::uint32_t, FsEntry>& e, std::uint32_t offset) { return e.first < offset; });
+    return it != entries_.end() && it->first == p.offset ? &it->second : nullptr;
+  }
+
   std::string_view NameOf(const Pending& p) const {
     return std::string_view(*names_).substr(p.offset, p.length);
   }
@@ -332,7 +339,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
     record.hidden = p.hidden;
     record.listing = listing_->number;
     record.entry.is_dir = p.is_dir;
-    const FsEntry* stated = p.stated != kNotStated ? &entries_[p.stated] : nullptr;
+    const FsEntry* stated = p.stated ? StatedWhileReading(p) : nullptr;
     if (stats_ && at > 0) {
       const Ahead& a = ahead_[(at - 1) % ahead_slots_];
       stats_->WaitFor(at - 1);
@@ -363,7 +370,8 @@ class FsEnum final : public ComObject<IEnumIDList> {
   bool read_all_ = false;  // the folder was read to its end
   bool sorted_ = false;    // all of pending_, read whole; the first is always in place
   std::vector<Pending> pending_;
-  std::vector<FsEntry> entries_;  // of the entries stated while reading
+  // The entries stated while reading, by the offset of their names.
+  std::vector<std::pair<std::uint32_t, FsEntry>> entries_;
   // What the threads found for pending_[1 + i], in slot i of a ring; set
   // while they run. The stats and the guesses write their own fields.
   struct Ahead {
