@@ -80,6 +80,18 @@ TEST_F(ShellNodeTest, AFailedBindLeavesNoFolderAndTheChildrenOnlyTheirOwnItem) {
   EXPECT_TRUE(SameItemAtLevel(0, child->AbsolutePidl(), child->NodeInfo.RelativePidl));
 }
 
+TEST_F(ShellNodeTest, ListsOfLongNamesAreMadeWholeWithoutBeingKept) {
+  // Past what a list for one question holds in place: the rest spills over.
+  TShellNode* node = AddNode(Root(tree), docs);
+  MemoryNode item = docs;
+  for (char c : {'a', 'b', 'c'}) {
+    item = item.AddFolder(std::string(200, c));
+    node = AddNode(node, item);
+  }
+  EXPECT_EQ(node->GetNodePidlLevel(), 4);
+  EXPECT_EQ(UseMemoryNamespace().Resolve(TAbsoluteList(node).Get()), item);
+}
+
 TEST_F(ShellNodeTest, ConcatTakesTheFirstItemOnly) {
   TOwnedPidl three = docs.Child("Letters").Child("2024").AbsolutePidl();  // Docs\Letters\2024
   const TOwnedPidl joined(ConcatPidl(Root(tree), three.get()));

@@ -83,7 +83,8 @@ TShellNode* TChildIndex::Take(std::int32_t index) {
 
 TShellNode* TChildIndex::TakeFirst(LPCITEMIDLIST pidl) {
   FLastTaken = -1;
-  if (pidl == nullptr) return nullptr;
+  // A first listing has no children to find.
+  if (pidl == nullptr || FEntries.empty()) return nullptr;
   // Fast path: a cursor entry whose hash no other entry shares is the only
   // child that can match, so the listed item need not be hashed. Only linked
   // entries are tried: an unlinked one may hold a deleted node.

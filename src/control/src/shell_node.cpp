@@ -1,5 +1,7 @@
 #include "control/shell_node.h"
 
+#include <cstring>
+
 #include "shell/item_id_list.h"
 #include "shellapi/change_notify.h"
 #include "shell/shell_names.h"
@@ -29,10 +31,9 @@ TShellNode::~TShellNode() {
   FreePidl(FAbsolutePidl);
 }
 
-bool TShellNode::AppendAbsolute(std::vector<BYTE>& out) const {
+bool TShellNode::AppendAbsolute(TAbsoluteList& out) const {
   const auto append = [&out](LPCITEMIDLIST list, std::size_t bytes) {
-    const auto* p = reinterpret_cast<const BYTE*>(list);
-    out.insert(out.end(), p, p + bytes);
+    out.Append(reinterpret_cast<const BYTE*>(list), bytes);
   };
   if (FAbsolutePidl) {
     append(FAbsolutePidl, GetPidlLen(FAbsolutePidl));
@@ -68,11 +69,21 @@ TAbsoluteList::TAbsoluteList(const TShellNode* node) {
   if (!node) return;
   if (node->FAbsolutePidl) {
     FList = node->FAbsolutePidl;
-  } else if (node->AppendAbsolute(FBytes)) {
-    FBytes.push_back(0);
-    FBytes.push_back(0);
-    FList = reinterpret_cast<LPCITEMIDLIST>(FBytes.data());
+  } else if (node->AppendAbsolute(*this)) {
+    constexpr BYTE kTerminator[2] = {0, 0};
+    Append(kTerminator, sizeof kTerminator);
+    FList = reinterpret_cast<LPCITEMIDLIST>(FHeap.empty() ? FInPlace : FHeap.data());
   }
+}
+
+void TAbsoluteList::Append(const BYTE* bytes, std::size_t count) {
+  if (FHeap.empty() && FSize + count <= kInPlace) {
+    std::memcpy(FInPlace + FSize, bytes, count);
+  } else {
+    if (FHeap.empty()) FHeap.assign(FInPlace, FInPlace + FSize);
+    FHeap.insert(FHeap.end(), bytes, bytes + count);
+  }
+  FSize += count;
 }
 
 std::string TShellNode::GetNodePath() const {

@@ -96,6 +96,8 @@ enum TAttribute {
 };
 using TAttributes = TSet<TAttribute>;
 
+class TAbsoluteList;
+
 class TShellNode : public TTreeNode {
   // First, so that it takes the last padding byte of the base.
   bool FFilled = false;  // FillNodeInfo has run
@@ -144,7 +146,7 @@ class TShellNode : public TTreeNode {
 
   // Appends the list from the desktop without its terminator; false, with
   // nothing appended, when the node has none.
-  bool AppendAbsolute(std::vector<BYTE>& out) const;
+  bool AppendAbsolute(TAbsoluteList& out) const;
 
   mutable LPITEMIDLIST FAbsolutePidl = nullptr;  // made by AbsolutePidl
 };
@@ -159,7 +161,15 @@ class TAbsoluteList {
   LPCITEMIDLIST Get() const { return FList; }
 
  private:
-  std::vector<BYTE> FBytes;
+  friend class TShellNode;
+  void Append(const BYTE* bytes, std::size_t count);
+
+  // Most lists fit in place: asked for every listed item, a list costs no
+  // heap block then.
+  static constexpr std::size_t kInPlace = 512;
+  BYTE FInPlace[kInPlace];
+  std::size_t FSize = 0;
+  std::vector<BYTE> FHeap;  // all the bytes, once they outgrow FInPlace
   LPCITEMIDLIST FList = nullptr;
 };
 
