@@ -29,6 +29,9 @@ class TChildIndex {
   // Undoes the last TakeFirst after the caller cleared that child's Found
   // (its item was filtered out): the child can be taken again.
   void PutBackLast();
+  // The position among the indexed children of the child the last TakeFirst
+  // returned; -1 when it returned none or it was put back.
+  std::int32_t LastTaken() const { return FLastTaken; }
   // Called before child (one of parent's) is deleted: it is never returned
   // afterwards.
   void Forget(TTreeNode* child);

@@ -24,6 +24,14 @@ static_assert(kListingAttributes == 0xF70F0177);
 
 bool HasAll(SFGAOF value, SFGAOF bits) { return (value & bits) == bits; }
 
+// The list's items came out in the order of the name column, ascending.
+bool ListedByName(IEnumIDList* list) {
+  ComPtr<IOrderedEnumIDList> ordered;
+  LPARAM column = -1;
+  return list && SUCCEEDED(list->QueryInterface(IID_IOrderedEnumIDList, ordered.PutVoid())) &&
+         ordered && ordered->GetOrderColumn(&column) == S_OK && column == 0;
+}
+
 }  // namespace
 
 DWORD GetEnumFlags(TVisOptions options) {
@@ -141,8 +149,13 @@ void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,
     if (!listing.Alive()) return;
   }
   if (FWatchChanges && !listing.Added().empty()) NoteArrivedItems(node, listing);
-  SortNode(node, false);
+  if (!listing.InListedOrder() || !ListedInSortOrder(list.Get())) SortNode(node, false);
   WatchChildrenWithoutButton(node);
+}
+
+bool TNestora::ListedInSortOrder(IEnumIDList* list) const {
+  // Every pair compares by the name column then (see CompareShellNodes).
+  return FFileSortType == so_Name && FFileSortOrder == so_Ascending && ListedByName(list);
 }
 
 void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderListing& listing) {
@@ -184,12 +197,13 @@ void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderLi
 
   TShellNode* child;
   if (!existing) {
-    child = AsShellNode(items.AddChild(node, name));
+    child = AsShellNode(listing.AddChild(name));
     FillNodeInfo(child, folder.Get(), item.release(), false);
     child->NodeInfo.Enumerated = false;
     listing.NoteAdded(child);
   } else {
     child = AsShellNode(existing.Get());
+    listing.NoteFound();
     child->SetText(name);
   }
   child->NodeInfo.Found = true;

@@ -37,6 +37,29 @@ bool TFolderListing::Alive() const { return FNode && !FNode.Get()->Deleting() &&
 
 bool TFolderListing::AllFound() const { return FNode && FFound == FNode.Get()->Count(); }
 
+TTreeNode* TFolderListing::AddChild(const std::string& text) {
+  FAdding = true;
+  TTreeNode* child = FItems.AddChild(FNode.Get(), text);
+  FAdding = false;
+  return child;
+}
+
+void TFolderListing::NoteFound() {
+  const std::int32_t taken = FChildren.LastTaken();
+  if (taken <= FLastFound) FInListedOrder = false;
+  FLastFound = taken;
+}
+
+void TFolderListing::NodeInserting(TTreeNode* parent, int index) {
+  if (!parent || parent != FNode.Get()) return;
+  if (!FAdding || index != parent->Count()) FInListedOrder = false;
+  FAdding = false;
+}
+
+void TFolderListing::ChildrenReordering(TTreeNode* parent) {
+  if (parent && parent == FNode.Get()) FInListedOrder = false;
+}
+
 void TFolderListing::NodesRemoving(TTreeNode* parent, int first, int last) {
   if (!parent || parent != FNode.Get()) return;
   for (int i = first; i <= last; ++i) {

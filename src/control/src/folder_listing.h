@@ -5,6 +5,8 @@
 // tree and tells, through Alive, when it has to stop.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <unordered_set>
 
 #include "child_lookup.h"
@@ -28,8 +30,15 @@ class TFolderListing : private TTreeNodesObserver {
   // among them under its new name. A first listing has no gone items to
   // match them with and notes none.
   void NoteAdded(TTreeNode* child) {
-    if (FRelisting) FAdded.insert(child);
+    if (FRelisting) {
+      FAdded.insert(child);
+      FInListedOrder = false;
+    }
   }
+  // Adds a child for the next listed item, after the others.
+  TTreeNode* AddChild(const std::string& text);
+  // The child taken last from the index is shown for the next listed item.
+  void NoteFound();
   const std::unordered_set<TTreeNode*>& Added() const { return FAdded; }
   // A child was marked Found for an item of this listing.
   void CountFound() { ++FFound; }
@@ -37,9 +46,16 @@ class TFolderListing : private TTreeNodesObserver {
   // counted has kept its mark, and one that leaves takes its count along.
   // A mark set elsewhere only makes this false, which costs a walk.
   bool AllFound() const;
+  // The children stand in the order their items were listed in: a first
+  // listing added them in it, a later one found them all in it and added
+  // none; nobody else inserted a child or sorted them meanwhile. Gone
+  // children, once deleted, leave the order of the others as it is.
+  bool InListedOrder() const { return FInListedOrder; }
 
  private:
+  void NodeInserting(TTreeNode* parent, int index) override;
   void NodesRemoving(TTreeNode* parent, int first, int last) override;
+  void ChildrenReordering(TTreeNode* parent) override;
 
   TTreeNodes& FItems;
   TNodeWatch FNode;
@@ -48,4 +64,7 @@ class TFolderListing : private TTreeNodesObserver {
   std::unordered_set<TTreeNode*> FAdded;
   bool FSuperseded = false;
   int FFound = 0;
+  bool FInListedOrder = true;
+  bool FAdding = false;             // the insertion that comes is AddChild's
+  std::int32_t FLastFound = -1;     // the index entry of the last child found
 };

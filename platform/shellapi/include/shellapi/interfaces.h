@@ -34,6 +34,18 @@ struct IEnumIDList : IUnknown {
   ~IEnumIDList() = default;
 };
 
+// An enumerator whose items come out in the order its folder's CompareIDs
+// gives for one column: a view sorted by that column need not sort them.
+struct IOrderedEnumIDList : IEnumIDList {
+  static constexpr const IID& iid = IID_IOrderedEnumIDList;
+  // S_OK with the column (CompareIDs' lParam) whose ascending order every
+  // pass hands the items out in; S_FALSE when there is no such column.
+  virtual HRESULT GetOrderColumn(LPARAM* column) = 0;
+
+ protected:
+  ~IOrderedEnumIDList() = default;
+};
+
 struct IShellFolder : IUnknown {
   static constexpr const IID& iid = IID_IShellFolder;
   // Lists passed in are relative to this folder and may have several items

@@ -23,6 +23,9 @@ inline constexpr IID IID_IShellFolder = {
     0x000214E6, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 inline constexpr IID IID_IEnumIDList = {
     0x000214F2, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+// The project's own: an enumerator that tells the order of its items.
+inline constexpr IID IID_IOrderedEnumIDList = {
+    0x6E657374, 0x6F72, 0x0001, {0x8A, 0x51, 0x2C, 0x0E, 0x4B, 0x7D, 0x19, 0x63}};
 inline constexpr IID IID_IContextMenu = {
     0x000214E4, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 

@@ -31,7 +31,7 @@
 
 namespace shellns {
 
-class FsEnum final : public ComObject<IEnumIDList> {
+class FsEnum final : public ComObject<IOrderedEnumIDList> {
  public:
   FsEnum(ComPtr<FsFolder> folder, UniqueFd dir, SHCONTF flags,
          std::shared_ptr<const NameSet> hidden_list)
@@ -85,6 +85,22 @@ class FsEnum final : public ComObject<IEnumIDList> {
     dir_.Rewind();
     read_ = false;
     return S_OK;
+  }
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (ppv != nullptr && riid == IID_IEnumIDList) {
+      *ppv = static_cast<IEnumIDList*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return ComObject::QueryInterface(riid, ppv);
+  }
+
+  // The name column's, unless a big folder's first entry was out of order.
+  HRESULT GetOrderColumn(LPARAM* column) override {
+    if (column == nullptr) return E_POINTER;
+    *column = 0;
+    return first_in_order_ ? S_OK : S_FALSE;
   }
 
  private:
@@ -173,6 +189,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
                          [this](const Pending& a, const Pending& b) { return Before(a, b); });
     if (first != pending_.end()) std::iter_swap(pending_.begin(), first);
     sorted_ = read_all_ && pending_.size() <= 2;
+    first_in_order_ = true;
     read_ = true;
   }
 
@@ -204,6 +221,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
       at = last;
     }
     sorted_ = true;
+    first_in_order_ = pending_.size() < 2 || Before(pending_[0], pending_[1]);
     StartStats();
   }
 
@@ -369,6 +387,7 @@ class FsEnum final : public ComObject<IEnumIDList> {
   bool read_ = false;
   bool read_all_ = false;  // the folder was read to its end
   bool sorted_ = false;    // all of pending_, read whole; the first is always in place
+  bool first_in_order_ = true;  // the first handed out goes before the rest
   std::vector<Pending> pending_;
   // The entries stated while reading, by the offset of their names.
   std::vector<std::pair<std::uint32_t, FsEntry>> entries_;
