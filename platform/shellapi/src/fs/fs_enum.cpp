@@ -265,11 +265,11 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
     // The calling thread is busy with the entries handed out meanwhile.
     const unsigned helpers = threads - 1;
     // GIO guesses under one lock for the whole process, and threads that
-    // contend for it spend far longer than one alone would: a thread of their
-    // own guesses the icons. A lone helper has the stats to do, and the
-    // calling thread then guesses them itself.
+    // contend for it spend far longer than one alone would: one more thread
+    // guesses the icons, mostly from its recent types, and so takes little
+    // from the stats. With a lone helper the calling thread guesses them.
     const bool guess = helpers > 1;
-    stats_ = std::make_unique<WorkAhead>(count - 1, guess ? helpers - 1 : helpers,
+    stats_ = std::make_unique<WorkAhead>(count - 1, helpers,
                                          [this, fd](std::size_t i) {
       const Pending& p = pending_[i + 1];
       Ahead& a = ahead_[i % ahead_slots_];  // may hold an entry handed out before
