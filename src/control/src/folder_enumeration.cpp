@@ -24,7 +24,8 @@ static_assert(kListingAttributes == 0xF70F0177);
 
 bool HasAll(SFGAOF value, SFGAOF bits) { return (value & bits) == bits; }
 
-// The list's items came out in the order of the name column, ascending.
+// The list's items after its first came out in the order of the name
+// column, ascending.
 bool ListedByName(IEnumIDList* list) {
   ComPtr<IOrderedEnumIDList> ordered;
   LPARAM column = -1;
@@ -149,7 +150,11 @@ void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,
     if (!listing.Alive()) return;
   }
   if (FWatchChanges && !listing.Added().empty()) NoteArrivedItems(node, listing);
-  if (!listing.InListedOrder() || !ListedInSortOrder(list.Get())) SortNode(node, false);
+  if (!listing.InListedOrder() || !ListedInSortOrder(list.Get())) {
+    SortNode(node, false);
+  } else if (TTreeNode* first = listing.FirstShown()) {
+    PlaceAmongSorted(node, first);
+  }
   WatchChildrenWithoutButton(node);
 }
 
@@ -201,9 +206,10 @@ void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderLi
     FillNodeInfo(child, folder.Get(), item.release(), false);
     child->NodeInfo.Enumerated = false;
     listing.NoteAdded(child);
+    listing.NoteShown(child, false);
   } else {
     child = AsShellNode(existing.Get());
-    listing.NoteFound();
+    listing.NoteShown(child, true);
     child->SetText(name);
   }
   child->NodeInfo.Found = true;

@@ -17,7 +17,11 @@ std::vector<TFolderListing*>& Active() {
 }  // namespace
 
 TFolderListing::TFolderListing(TTreeNodes& items, TShellNode* node)
-    : FItems(items), FNode(items, node), FChildren(node), FRelisting(node->Count() > 0) {
+    : FItems(items),
+      FNode(items, node),
+      FChildren(node),
+      FRelisting(node->Count() > 0),
+      FFirst(items, nullptr) {
   // A nested listing of the same node supersedes the outer one, whose marks
   // it resets and whose result would be stale.
   for (TFolderListing* outer : Active()) {
@@ -44,7 +48,14 @@ TTreeNode* TFolderListing::AddChild(const std::string& text) {
   return child;
 }
 
-void TFolderListing::NoteFound() {
+void TFolderListing::NoteShown(TTreeNode* child, bool found) {
+  // The first item may belong anywhere (see IOrderedEnumIDList).
+  if (!FShownAny) {
+    FShownAny = true;
+    FFirst.Reset(child);
+    return;
+  }
+  if (!found) return;
   const std::int32_t taken = FChildren.LastTaken();
   if (taken <= FLastFound) FInListedOrder = false;
   FLastFound = taken;

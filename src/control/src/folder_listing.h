@@ -37,8 +37,11 @@ class TFolderListing : private TTreeNodesObserver {
   }
   // Adds a child for the next listed item, after the others.
   TTreeNode* AddChild(const std::string& text);
-  // The child taken last from the index is shown for the next listed item.
-  void NoteFound();
+  // The child shows the next listed item; found, it is the child taken last
+  // from the index.
+  void NoteShown(TTreeNode* child, bool found);
+  // The child of the first item shown, while it is there.
+  TTreeNode* FirstShown() const { return FFirst.Get(); }
   const std::unordered_set<TTreeNode*>& Added() const { return FAdded; }
   // A child was marked Found for an item of this listing.
   void CountFound() { ++FFound; }
@@ -46,10 +49,10 @@ class TFolderListing : private TTreeNodesObserver {
   // counted has kept its mark, and one that leaves takes its count along.
   // A mark set elsewhere only makes this false, which costs a walk.
   bool AllFound() const;
-  // The children stand in the order their items were listed in: a first
-  // listing added them in it, a later one found them all in it and added
-  // none; nobody else inserted a child or sorted them meanwhile. Gone
-  // children, once deleted, leave the order of the others as it is.
+  // The children but the first shown stand in the order their items were
+  // listed in: a first listing added them in it, a later one found them all
+  // in it and added none; nobody else inserted a child or sorted them
+  // meanwhile. Gone children, once deleted, leave the order of the others.
   bool InListedOrder() const { return FInListedOrder; }
 
  private:
@@ -65,6 +68,8 @@ class TFolderListing : private TTreeNodesObserver {
   bool FSuperseded = false;
   int FFound = 0;
   bool FInListedOrder = true;
-  bool FAdding = false;             // the insertion that comes is AddChild's
-  std::int32_t FLastFound = -1;     // the index entry of the last child found
+  bool FAdding = false;          // the insertion that comes is AddChild's
+  bool FShownAny = false;
+  TNodeWatch FFirst;             // the child of the first item shown
+  std::int32_t FLastFound = -1;  // the index entry of the last child found after it
 };

@@ -35,11 +35,13 @@ struct IEnumIDList : IUnknown {
 };
 
 // An enumerator whose items come out in the order its folder's CompareIDs
-// gives for one column: a view sorted by that column need not sort them.
+// gives for one column, but for the first, which may belong anywhere: a view
+// sorted by that column need only place that one.
 struct IOrderedEnumIDList : IEnumIDList {
   static constexpr const IID& iid = IID_IOrderedEnumIDList;
   // S_OK with the column (CompareIDs' lParam) whose ascending order every
-  // pass hands the items out in; S_FALSE when there is no such column.
+  // pass hands out the items after its first in; S_FALSE when there is no
+  // such column.
   virtual HRESULT GetOrderColumn(LPARAM* column) = 0;
 
  protected:

@@ -96,11 +96,11 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
     return ComObject::QueryInterface(riid, ppv);
   }
 
-  // The name column's, unless a big folder's first entry was out of order.
+  // The name column's (a big folder's first entry may belong anywhere).
   HRESULT GetOrderColumn(LPARAM* column) override {
     if (column == nullptr) return E_POINTER;
     *column = 0;
-    return first_in_order_ ? S_OK : S_FALSE;
+    return S_OK;
   }
 
  private:
@@ -189,7 +189,6 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
                          [this](const Pending& a, const Pending& b) { return Before(a, b); });
     if (first != pending_.end()) std::iter_swap(pending_.begin(), first);
     sorted_ = read_all_ && pending_.size() <= 2;
-    first_in_order_ = true;
     read_ = true;
   }
 
@@ -221,7 +220,6 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
       at = last;
     }
     sorted_ = true;
-    first_in_order_ = pending_.size() < 2 || Before(pending_[0], pending_[1]);
     StartStats();
   }
 
@@ -387,7 +385,6 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
   bool read_ = false;
   bool read_all_ = false;  // the folder was read to its end
   bool sorted_ = false;    // all of pending_, read whole; the first is always in place
-  bool first_in_order_ = true;  // the first handed out goes before the rest
   std::vector<Pending> pending_;
   // The entries stated while reading, by the offset of their names.
   std::vector<std::pair<std::uint32_t, FsEntry>> entries_;

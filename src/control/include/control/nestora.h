@@ -277,8 +277,12 @@ class TNestora : public TCustomTreeView {
   // The listing inside EnumFolder's bracket; folder and list are released
   // after the bracket closes.
   void ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder, ComPtr<IEnumIDList>& list);
-  // The list handed out its items in the order the children sort in.
+  // The list handed out its items after the first in the order the
+  // children sort in.
   bool ListedInSortOrder(IEnumIDList* list) const;
+  // Moves child to its sorted place among node's other children, which
+  // stand in order.
+  void PlaceAmongSorted(TTreeNode* node, TTreeNode* child);
   // Filters one listed item and renews or adds its node; takes over pidl.
   void AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderListing& listing);
   // The folder lists at least one item under the current options.
