@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <locale.h>
+
+#include <cstdlib>
 
 #include "fixtures/guessed_icons.h"
 #include "fixtures/namespace_fixture.h"
@@ -87,6 +90,25 @@ TEST_F(FileInfoTest, IconNamesOutliveTheTypeCache) {
   // More types than the cache keeps: it forgets them all on the way.
   for (int i = 0; i < 5000; ++i) shellns::IconForFile("x.t" + std::to_string(i));
   EXPECT_EQ(held, GuessedTypeIcon("note.txt"));
+}
+
+// The guesses run with the character type "C" for speed: in a UTF-8 locale
+// they must still be GIO's own there (the type globs with stars and brackets
+// among them), and the thread's locale must be left as it was.
+TEST_F(FileInfoTest, GuessesInAUtf8LocaleAreGiosOwnThere) {
+  const locale_t utf8 = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  if (utf8 == static_cast<locale_t>(0)) GTEST_SKIP() << "no C.UTF-8 locale";
+  const locale_t before = uselocale(utf8);
+  for (const char* name : {"libz.so.1", "Größe.so.2", "ls.1", "Ärger.3", "pic.anim1", "123.vdr",
+                           "Übersicht.txt", "noten-ä.mp3", "\xc3.so.4", "plain", "ÆØÅ"}) {
+    SCOPED_TRACE(name);
+    const std::string reference = GuessedTypeIcon(name);
+    EXPECT_EQ(shellns::GuessIconName(name), reference);
+    EXPECT_EQ(uselocale(static_cast<locale_t>(0)), utf8);
+    EXPECT_GT(MB_CUR_MAX, 1u);
+  }
+  uselocale(before);
+  freelocale(utf8);
 }
 
 TEST_F(FileInfoTest, SmallIconsGiveTheSystemImageList) {

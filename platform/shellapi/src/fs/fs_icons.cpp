@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 #include <limits.h>
+#include <locale.h>
 
 #include <cstdint>
 #include <cstring>
@@ -21,6 +22,19 @@ struct TypeInfo {
   KeptIcon icon;            // none until asked for
   std::string description;  // empty until asked for
 };
+
+// GIO's guess matches the name against the type globs with fnmatch, which in
+// a UTF-8 locale turns pattern and name into wide characters on every call,
+// under GIO's one lock. The globs hold only ASCII stars and brackets, which
+// match bytes alike, so the guess runs with this thread's character type "C".
+gchar* GuessType(std::string_view name) {
+  static const locale_t bytes = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
+  const locale_t before = bytes != static_cast<locale_t>(0) ? uselocale(bytes) : nullptr;
+  const std::string z(name);
+  gchar* type = g_content_type_guess(z.c_str(), nullptr, 0, nullptr);
+  if (before != nullptr) uselocale(before);
+  return type;
+}
 
 // A cache that forgets everything once it grows past kMaxTypeKeys, which only
 // folders of oddly named files reach. The icons it hands out outlive it.
@@ -52,7 +66,7 @@ class TypeCache {
   std::string Description(std::string_view name) {
     TypeInfo& info = Find(name);
     if (info.description.empty()) {
-      gchar* type = Guess(name);
+      gchar* type = GuessType(name);
       gchar* text = g_content_type_get_description(type);
       info.description = text != nullptr ? text : type;
       g_free(text);
@@ -66,11 +80,6 @@ class TypeCache {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-
-  static gchar* Guess(std::string_view name) {
-    const std::string z(name);
-    return g_content_type_guess(z.c_str(), nullptr, 0, nullptr);
-  }
 
   TypeInfo& Find(std::string_view name) {
     const std::string_view key = TypeKey(name);
@@ -136,8 +145,7 @@ const char* GuessIconName(std::string_view name) {
   thread_local constinit RecentIcons<const char*> recent;
   const std::string_view key = TypeKey(name);
   if (const char* const* icon = recent.Find(key)) return *icon;
-  const std::string z(name);
-  gchar* type = g_content_type_guess(z.c_str(), nullptr, 0, nullptr);
+  gchar* type = GuessType(name);
   gchar* icon = g_content_type_get_generic_icon_name(type);
   const char* kept = g_intern_string(icon != nullptr ? icon : "text-x-generic");
   g_free(icon);
