@@ -1,5 +1,6 @@
 // The shell allocator with as many blocks as the item ID lists of a tree of
-// 100,000 nodes: the heap bytes it keeps per block on top of malloc's own,
+// 100,000 nodes: the bytes it keeps per block (heap and its own chunks) on
+// top of malloc's own,
 // and the time to allocate them and free them in random order against
 // malloc and free of the same blocks. Prints:
 // IMalloc bookkeeping N=<blocks>: <bytes> bytes per block
@@ -25,18 +26,20 @@ constexpr std::size_t kBlockSize = 40;  // about one file's item ID list
 using AllocFn = std::function<void*(std::size_t)>;
 using FreeFn = std::function<void(void*)>;
 
-std::size_t HeapBytes() {
+// The heap's bytes in use and the chunks the shell allocator maps for its
+// small blocks.
+std::size_t HeldBytes() {
   const auto info = mallinfo2();
-  return info.uordblks + info.hblkhd;  // large arrays are mapped apart
+  return info.uordblks + info.hblkhd + ShellMallocChunkBytes();  // large arrays are mapped apart
 }
 
-// Heap bytes per block while kBlocks blocks are held.
+// Bytes per block while kBlocks blocks are held.
 double HeldPerBlock(const AllocFn& alloc, const FreeFn& release) {
   std::vector<void*> blocks(kBlocks);
   malloc_trim(0);
-  const std::size_t before = HeapBytes();
+  const std::size_t before = HeldBytes();
   for (auto& b : blocks) b = alloc(kBlockSize);
-  const std::size_t after = HeapBytes();
+  const std::size_t after = HeldBytes();
   for (void* b : blocks) release(b);
   return static_cast<double>(after - before) / kBlocks;
 }
