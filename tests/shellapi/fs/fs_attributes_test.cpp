@@ -91,6 +91,49 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"HiddenFolder", ".cache", SFGAO_FOLDER | SFGAO_GHOSTED, SFGAO_LINK}),
     [](const auto& param_info) { return std::string(param_info.param.label); });
 
+bool Ghosted(IShellFolder* folder, LPCITEMIDLIST pidl) {
+  return (AttributesOf(folder, pidl, SFGAO_GHOSTED) & SFGAO_GHOSTED) != 0;
+}
+
+TEST_F(FsFolderTest, HiddenListIsFollowedByEveryListingAndQuestion) {
+  MakeDir("shown");
+  MakeDir("listed");
+  MakeFile("note");
+  MakeFile(".hidden", "listed\nnote\n");
+  auto folder = Folder();
+  EXPECT_EQ(ListNames(folder.Get(), SHCONTF_FOLDERS), std::vector<std::string>{"shown"});
+  for (const shellns::OwnedList& p : List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_INCLUDEHIDDEN)) {
+    const std::string name = DisplayName(folder.Get(), p.get(), SHGDN_NORMAL);
+    EXPECT_EQ(Ghosted(folder.Get(), p.get()), name == "listed") << name;
+  }
+  // A file the folders-only listing passed over is still hidden when asked.
+  EXPECT_TRUE(Ghosted(folder.Get(), Parse(folder.Get(), u"note").get()));
+  MakeFile(".hidden", "shown\n");
+  EXPECT_EQ(ListNames(folder.Get(), SHCONTF_FOLDERS), std::vector<std::string>{"listed"});
+}
+
+// Whether a folder holds anything is asked by taking its first entry; more
+// listed names than one read brings must not end the listing early.
+TEST_F(FsFolderTest, FirstEntryIsOneTheHiddenListLeavesShown) {
+  for (const int listed : {1, 300}) {
+    const std::string sub = "sub" + std::to_string(listed);
+    MakeDir(sub);
+    std::string list;
+    for (int i = 0; i < listed; ++i) {
+      MakeDir(sub + "/h" + std::to_string(i));
+      list += "h" + std::to_string(i) + "\n";
+    }
+    MakeFile(sub + "/.hidden", list);
+    for (const bool shown : {false, true}) {
+      if (shown) MakeDir(sub + "/shown");
+      auto folder = shellns::CreateFsFolder(Path(sub), "C:\\" + sub);
+      EXPECT_EQ(ListNames(folder.Get(), SHCONTF_FOLDERS),
+                shown ? std::vector<std::string>{"shown"} : std::vector<std::string>{})
+          << listed;
+    }
+  }
+}
+
 TEST_F(FsFolderTest, SeveralItemsShareTheirCommonAttributes) {
   MakeFile("a");
   MakeDir("d");

@@ -33,14 +33,12 @@ namespace shellns {
 
 class FsEnum final : public ComObject<IOrderedEnumIDList> {
  public:
-  FsEnum(ComPtr<FsFolder> folder, UniqueFd dir, SHCONTF flags,
-         std::shared_ptr<const NameSet> hidden_list)
+  FsEnum(ComPtr<FsFolder> folder, UniqueFd dir, SHCONTF flags)
       : folder_(std::move(folder)),
         dir_(std::move(dir)),
         flags_(flags),
-        hidden_list_(std::move(hidden_list)),
         names_(std::make_shared<std::string>()),
-        listing_(folder_->BeginListing(flags, dir_.fd(), hidden_list_, names_)) {}
+        listing_(folder_->BeginListing(flags, dir_.fd(), names_)) {}
 
   ~FsEnum() override {
     StopStats();
@@ -138,7 +136,42 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
   // Reads the folder until pending_ holds limit entries or the folder ends. A
   // failure to read comes after the entries read before it.
   void Read(std::size_t limit) {
-    if (read_all_) return;
+    while (!read_all_ && pending_.size() < limit) {
+      const std::size_t from = pending_.size();
+      ReadEntries(limit);
+      DropListed(from);
+    }
+  }
+
+  // The entries from pending_[from] on that the folder's ".hidden" lists are
+  // hidden. A folder read to its end without that file among its entries
+  // lists none, and the file is never opened.
+  void DropListed(std::size_t from) {
+    if (from == pending_.size()) return;
+    if (!hidden_list_) {
+      static const auto kNone = std::make_shared<const NameSet>();
+      hidden_list_ = read_all_ && !saw_hidden_list_
+                         ? kNone
+                         : std::make_shared<const NameSet>(ReadHiddenList(dir_.fd()));
+      folder_->ShareHiddenList(*listing_, hidden_list_);
+    }
+    if (hidden_list_->empty()) return;
+    const bool want_hidden = (flags_ & SHCONTF_INCLUDEHIDDEN) != 0;
+    std::size_t kept = from;
+    for (std::size_t i = from; i < pending_.size(); ++i) {
+      Pending& p = pending_[i];
+      if (!p.hidden && hidden_list_->count(NameOf(p)) != 0) {
+        if (!want_hidden) continue;
+        p.hidden = true;
+      }
+      pending_[kept++] = p;
+    }
+    pending_.resize(kept);
+  }
+
+  // Reads entries of the kinds asked for; dot names are the only hidden ones
+  // it knows of.
+  void ReadEntries(std::size_t limit) {
     const bool want_folders = (flags_ & SHCONTF_FOLDERS) != 0;
     const bool want_files = (flags_ & SHCONTF_NONFOLDERS) != 0;
     const bool want_hidden = (flags_ & SHCONTF_INCLUDEHIDDEN) != 0;
@@ -153,26 +186,29 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
       }
       if (IsSelfOrParent(e->d_name)) continue;
       const std::string_view name(e->d_name);
-      const bool hidden = IsDotName(name) || (!hidden_list_->empty() && hidden_list_->count(name));
-      if (hidden && !want_hidden) continue;
+      if (name == ".hidden") saw_hidden_list_ = true;
+      const bool dot = IsDotName(name);
+      if (dot && !want_hidden) continue;
+      bool is_dir = false;
+      bool stated = false;
+      FsEntry entry;
+      if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) {
+        is_dir = e->d_type == DT_DIR;
+      } else if (StatEntry(dir_.fd(), e->d_name, e->d_type, &entry)) {
+        stated = true;
+        is_dir = entry.is_dir;
+      } else if (errno == ENOENT) {
+        continue;  // gone meanwhile
+      }
+      if (!(is_dir ? want_folders : want_files)) continue;
       Pending p{MakeNaturalKey(name),
                 static_cast<std::uint32_t>(names.size()),
                 static_cast<std::uint16_t>(name.size()),
                 0,
-                false,
-                hidden,
-                false};
+                is_dir,
+                dot,
+                stated};
       p.open_at = static_cast<std::uint8_t>(NaturalKeyOpenAt(p.key));
-      FsEntry entry;
-      if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) {
-        p.is_dir = e->d_type == DT_DIR;
-      } else if (StatEntry(dir_.fd(), e->d_name, e->d_type, &entry)) {
-        p.stated = true;
-        p.is_dir = entry.is_dir;
-      } else if (errno == ENOENT) {
-        continue;  // gone meanwhile
-      }
-      if (!(p.is_dir ? want_folders : want_files)) continue;
       if (p.stated) entries_.push_back({p.offset, entry});
       names += name;
       pending_.push_back(p);
@@ -379,11 +415,12 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
   const ComPtr<FsFolder> folder_;
   DirReader dir_;
   const SHCONTF flags_;
-  const std::shared_ptr<const NameSet> hidden_list_;
+  std::shared_ptr<const NameSet> hidden_list_;  // read when first needed
   const std::shared_ptr<std::string> names_;  // as read, shared with the folder's listing
   const std::shared_ptr<FsFolder::Listing> listing_;
   bool read_ = false;
   bool read_all_ = false;  // the folder was read to its end
+  bool saw_hidden_list_ = false;  // among the entries read
   bool sorted_ = false;    // all of pending_, read whole; the first is always in place
   std::vector<Pending> pending_;
   // The entries stated while reading, by the offset of their names.
@@ -409,9 +446,7 @@ HRESULT FsFolder::EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) {
   *ppenum = nullptr;
   UniqueFd fd = OpenSelf();
   if (!fd) return HResultFromErrno(errno);
-  auto hidden_list = std::make_shared<const NameSet>(ReadHiddenList(fd.get()));
-  *ppenum =
-      new FsEnum(ComPtr<FsFolder>::Share(this), std::move(fd), grfFlags, std::move(hidden_list));
+  *ppenum = new FsEnum(ComPtr<FsFolder>::Share(this), std::move(fd), grfFlags);
   return S_OK;
 }
 

@@ -101,8 +101,9 @@ class FsFolder final : public NamespaceFolder {
 
   // Listings (called by FsEnum).
   std::shared_ptr<Listing> BeginListing(SHCONTF flags, int dir_fd,
-                                        std::shared_ptr<const NameSet> hidden_list,
                                         std::shared_ptr<const std::string> names);
+  // The ".hidden" list a listing read, kept if it is still the latest.
+  void ShareHiddenList(const Listing& listing, std::shared_ptr<const NameSet> list);
   // Room for what the listing will add: a big folder's entries move once.
   void ReserveListing(Listing& listing, std::size_t entries);
   // The entry whose name lies at offset in the listing's names.

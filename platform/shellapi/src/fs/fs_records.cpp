@@ -16,8 +16,7 @@
 namespace shellns {
 
 std::shared_ptr<FsFolder::Listing> FsFolder::BeginListing(
-    SHCONTF flags, int dir_fd, std::shared_ptr<const NameSet> hidden_list,
-    std::shared_ptr<const std::string> names) {
+    SHCONTF flags, int dir_fd, std::shared_ptr<const std::string> names) {
   RetireListing();
   auto listing = std::make_shared<Listing>();
   listing->number = ++listings_;
@@ -26,8 +25,12 @@ std::shared_ptr<FsFolder::Listing> FsFolder::BeginListing(
   listing->names = std::move(names);
   listing_ = listing;
   context_ = nullptr;  // rights may have changed since
-  hidden_list_ = std::move(hidden_list);
+  hidden_list_ = nullptr;  // may have changed since
   return listing;
+}
+
+void FsFolder::ShareHiddenList(const Listing& listing, std::shared_ptr<const NameSet> list) {
+  if (&listing == listing_.get()) hidden_list_ = std::move(list);
 }
 
 void FsFolder::ReserveListing(Listing& listing, std::size_t entries) {
