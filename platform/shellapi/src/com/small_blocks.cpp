@@ -1,8 +1,5 @@
 #include "com/small_blocks.h"
 
-#include <sys/mman.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -99,47 +96,9 @@ void SetLinkIn(void* block, void* next, std::size_t blockSize) {
 
 }  // namespace
 
-namespace {
-
-// Chunks mapped at once; the pages of those not handed out yet stay unused.
-constexpr std::size_t kRegion = 16 * SmallBlocks::kChunkSize;
-
-}  // namespace
-
 SmallBlocks::~SmallBlocks() {
-  chunks_.ForEach([](void* chunk) { UnmapChunk(chunk); });
-  // What is left of the latest region was never handed out.
-  if (mapped_ != mappedEnd_) munmap(mapped_, static_cast<std::size_t>(mappedEnd_ - mapped_));
+  chunks_.ForEach([](void* chunk) { chunks::AlignedChunks::Give(chunk); });
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-void* SmallBlocks::MapChunk() { return std::aligned_alloc(kChunkSize, kChunkSize); }
-void SmallBlocks::UnmapChunk(void* chunk) { std::free(chunk); }
-#else
-void* SmallBlocks::MapChunk() {
-  if (mapped_ == mappedEnd_) {
-    // One chunk more than the region, so that an aligned region fits; the
-    // parts before and after it go back at once.
-    void* region = mmap(nullptr, kRegion + kChunkSize, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (region == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(region);
-    const auto aligned = (start + kChunkSize - 1) & ~std::uintptr_t{kChunkSize - 1};
-    if (aligned != start) munmap(region, aligned - start);
-    const auto end = aligned + kRegion;
-    if (start + kRegion + kChunkSize != end) {
-      munmap(reinterpret_cast<void*>(end), start + kRegion + kChunkSize - end);
-    }
-    mapped_ = reinterpret_cast<char*>(aligned);
-    mappedEnd_ = mapped_ + kRegion;
-  }
-  void* chunk = mapped_;
-  mapped_ += kChunkSize;
-  return chunk;
-}
-
-void SmallBlocks::UnmapChunk(void* chunk) { munmap(chunk, kChunkSize); }
-#endif
 
 SmallBlocks::Chunk* SmallBlocks::ChunkOf(const void* p) const {
   const auto base = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{kChunkSize - 1};
@@ -164,10 +123,10 @@ SmallBlocks::Chunk* SmallBlocks::NewChunk(std::size_t blockSize) {
     --emptyCount_;
     chunk->next = nullptr;
   } else {
-    void* memory = MapChunk();
+    void* memory = fresh_.Take();
     if (memory == nullptr) return nullptr;
     if (!chunks_.Insert(memory, 0)) {
-      UnmapChunk(memory);
+      chunks::AlignedChunks::Give(memory);
       return nullptr;
     }
     chunk = new (memory) Chunk;
@@ -186,7 +145,7 @@ void SmallBlocks::Release(Chunk* chunk) {
     return;
   }
   chunks_.Erase(chunk);
-  UnmapChunk(chunk);
+  chunks::AlignedChunks::Give(chunk);
 }
 
 void* SmallBlocks::Allocate(std::size_t size) {

@@ -4,18 +4,15 @@
 // class, or that it is free), not a heap header and a slot in a table of
 // blocks. The chunks are known by address, so any pointer that is not a
 // live block (foreign, inside a block, freed) is told apart exactly, and
-// memory outside the chunks is never read. The chunks are mapped from the
-// system a region at a time rather than taken from the heap (an aligned heap
-// block leaves padding that the heap fills with other blocks; mapped pages
-// are resident only once touched); under the address sanitizer, whose leak
-// check reads only the heap, they come from the heap. Not thread-safe: the
-// allocator locks around it.
+// memory outside the chunks is never read. Not thread-safe: the allocator
+// locks around it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "chunks/aligned_chunks.h"
 #include "com/block_table.h"
 
 namespace shellns {
@@ -24,7 +21,7 @@ class SmallBlocks {
  public:
   static constexpr std::size_t kGrain = 16;  // malloc's alignment, kept
   static constexpr std::size_t kMaxSize = 512;
-  static constexpr std::size_t kChunkSize = 64 * 1024;
+  static constexpr std::size_t kChunkSize = chunks::AlignedChunks::kSize;
   // Chunks whose blocks are all free kept for the next fill, so that a
   // folder emptied and listed again does not fault its memory in again.
   static constexpr std::size_t kKeptEmpty = 64;
@@ -60,8 +57,6 @@ class SmallBlocks {
   // The index of the live block starting at p in chunk, or nothing.
   static std::optional<std::size_t> LiveIndex(const Chunk& chunk, const void* p);
   Chunk* NewChunk(std::size_t blockSize);
-  void* MapChunk();
-  static void UnmapChunk(void* chunk);
   void Release(Chunk* chunk);
 
   BlockTable chunks_;  // by address; the sizes there are unused
@@ -69,8 +64,7 @@ class SmallBlocks {
   Chunk* empty_ = nullptr;
   std::size_t emptyCount_ = 0;
   std::size_t count_ = 0;
-  char* mapped_ = nullptr;  // the chunks of the latest region not handed out
-  char* mappedEnd_ = nullptr;
+  chunks::AlignedChunks fresh_;
 };
 
 }  // namespace shellns

@@ -1,6 +1,6 @@
 #include "block_pool.h"
 
-#include <sys/mman.h>
+#include "chunks/aligned_chunks.h"
 
 #include <cstdint>
 #include <mutex>
@@ -16,7 +16,7 @@ std::size_t ChunkBytes() noexcept { return 0; }
 #else
 namespace {
 
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = chunks::AlignedChunks::kSize;
 constexpr std::size_t kClasses = kMaxPooled / kGrain;
 
 // The head of each chunk; blocks follow it.
@@ -35,9 +35,6 @@ constexpr std::size_t kFirstBlock = (sizeof(Chunk) + kGrain - 1) / kGrain * kGra
 // files takes about 16 MiB of nodes and labels.
 constexpr std::size_t kKeptEmpty = 256;
 
-// Chunks mapped at once; the pages of those not handed out yet stay unused.
-constexpr std::size_t kRegion = 16 * kChunk;
-
 struct SizeClass {
   Chunk* room = nullptr;  // chunks with a free or uncarved block
 };
@@ -47,8 +44,7 @@ struct Pool {
   SizeClass classes[kClasses];
   Chunk* empty = nullptr;  // linked through next
   std::size_t emptyCount = 0;
-  char* mapped = nullptr;  // the chunks of the latest region not handed out
-  char* mappedEnd = nullptr;
+  chunks::AlignedChunks fresh;
   std::size_t chunkBytes = 0;
 };
 
@@ -78,30 +74,6 @@ bool Full(const Chunk* chunk) {
   return chunk->free == nullptr && chunk->carved + chunk->blockSize > kChunk;
 }
 
-// A fresh chunk, aligned to its size.
-void* MapChunk(Pool& pool) {
-  if (pool.mapped == pool.mappedEnd) {
-    // One chunk more than the region, so that an aligned region fits; the
-    // parts before and after it go back at once.
-    void* region = mmap(nullptr, kRegion + kChunk, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (region == MAP_FAILED) throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(region);
-    const auto aligned = (start + kChunk - 1) & ~(kChunk - 1);
-    if (aligned != start) munmap(region, aligned - start);
-    const auto end = aligned + kRegion;
-    if (start + kRegion + kChunk != end) {
-      munmap(reinterpret_cast<void*>(end), start + kRegion + kChunk - end);
-    }
-    pool.mapped = reinterpret_cast<char*>(aligned);
-    pool.mappedEnd = pool.mapped + kRegion;
-  }
-  void* chunk = pool.mapped;
-  pool.mapped += kChunk;
-  pool.chunkBytes += kChunk;
-  return chunk;
-}
-
 Chunk* NewChunk(Pool& pool, std::size_t blockSize) {
   void* memory = pool.empty;
   if (memory) {
@@ -109,7 +81,9 @@ Chunk* NewChunk(Pool& pool, std::size_t blockSize) {
     --pool.emptyCount;
     static_cast<Chunk*>(memory)->~Chunk();
   } else {
-    memory = MapChunk(pool);
+    memory = pool.fresh.Take();
+    if (!memory) throw std::bad_alloc();
+    pool.chunkBytes += kChunk;
   }
   auto* chunk = new (memory) Chunk;
   chunk->carved = kFirstBlock;
@@ -167,7 +141,7 @@ void Free(void* block, std::size_t size) noexcept {
     return;
   }
   chunk->~Chunk();
-  munmap(chunk, kChunk);
+  chunks::AlignedChunks::Give(chunk);
   pool.chunkBytes -= kChunk;
 }
 

@@ -1,0 +1,34 @@
+// Chunks of 64 KiB aligned to their size, so that a block's chunk is found
+// by masking the block's address. They are mapped from the system a region
+// at a time rather than taken from the heap: an aligned heap block leaves
+// padding that the heap fills with other blocks, and mapped pages become
+// resident only once touched. Under the address sanitizer, whose leak check
+// reads only the heap, they come from the heap. Not thread-safe.
+#pragma once
+
+#include <cstddef>
+
+namespace chunks {
+
+class AlignedChunks {
+ public:
+  static constexpr std::size_t kSize = 64 * 1024;
+
+  AlignedChunks() = default;
+  AlignedChunks(const AlignedChunks&) = delete;
+  AlignedChunks& operator=(const AlignedChunks&) = delete;
+  // Gives back what is left of the latest region; chunks handed out stay
+  // with their takers.
+  ~AlignedChunks();
+
+  // A fresh chunk; nullptr when the system has no memory.
+  void* Take();
+  // Gives a chunk from Take back to the system.
+  static void Give(void* chunk);
+
+ private:
+  char* next_ = nullptr;  // the latest region's chunks not handed out
+  char* end_ = nullptr;
+};
+
+}  // namespace chunks
