@@ -92,6 +92,30 @@ TEST_F(FileInfoTest, IconNamesOutliveTheTypeCache) {
   EXPECT_EQ(held, GuessedTypeIcon("note.txt"));
 }
 
+// Each name gets its own type's icon whatever was asked before it: names
+// of many types and of keys too long to be remembered, asked again after
+// thousands of others have taken the remembered places.
+TEST_F(FileInfoTest, EachNameGetsItsTypesIconWhateverCameBefore) {
+  const std::string names[] = {
+      "notes.txt", "backup.tar.gz", "Makefile", "README", "song.MP3", "a.b",
+      "holiday.photos of the whole summer trip.png", "holiday.photos of the whole summer trip.pdf",
+      "report.final version for the board.pdf",
+      "Ölfarbe.jpg", "plain", "x.tar.gz.txt"};
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      const shellns::KeptIcon icon = shellns::IconForFile(name);
+      ASSERT_NE(icon.name, nullptr);
+      EXPECT_EQ(icon.name, GuessedTypeIcon(name));
+      EXPECT_EQ(icon.index, ImageList_IndexOfIcon(SystemImageList(), icon.name));
+      EXPECT_EQ(shellns::GuessIconName(name), GuessedTypeIcon(name));
+    }
+    for (int i = 0; i < 3000; ++i) {
+      shellns::IconForFile("n" + std::to_string(round) + "." + std::to_string(i) + ".csv");
+    }
+  }
+}
+
 // The guesses run with the character type "C" for speed: in a UTF-8 locale
 // they must still be GIO's own there (the type globs with stars and brackets
 // among them), and the thread's locale must be left as it was.

@@ -18,9 +18,10 @@ std::string_view TypeKey(std::string_view name) {
   return dot == std::string_view::npos ? name : name.substr(dot);
 }
 
-struct TypeInfo {
-  KeptIcon icon;            // none until asked for
-  std::string description;  // empty until asked for
+// Maps by text, looked up by views.
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
 // GIO's guess matches the name against the type globs with fnmatch, which in
@@ -29,16 +30,67 @@ struct TypeInfo {
 // match bytes alike, so the guess runs with this thread's character type "C".
 gchar* GuessType(std::string_view name) {
   static const locale_t bytes = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
+  // An entry's name fits on the stack; a longer one, from elsewhere, does not.
+  char small[NAME_MAX + 1];
+  std::string large;
+  const char* z = small;
+  if (name.size() < sizeof small) {
+    std::memcpy(small, name.data(), name.size());
+    small[name.size()] = 0;
+  } else {
+    large.assign(name);
+    z = large.c_str();
+  }
   const locale_t before = bytes != static_cast<locale_t>(0) ? uselocale(bytes) : nullptr;
-  const std::string z(name);
-  gchar* type = g_content_type_guess(z.c_str(), nullptr, 0, nullptr);
+  gchar* type = g_content_type_guess(z, nullptr, 0, nullptr);
   if (before != nullptr) uselocale(before);
   return type;
 }
 
-// A cache that forgets everything once it grows past kMaxTypeKeys, which only
-// folders of oddly named files reach. The icons it hands out outlive it.
+// The generic icon of each type met, per thread: a folder holds few types,
+// and asking GIO takes its lock and a copy each time.
+const char* GenericIconOf(const gchar* type) {
+  constexpr std::size_t kMaxTypes = 1024;  // more than the database holds
+  thread_local std::unordered_map<std::string, const char*, KeyHash, std::equal_to<>> icons;
+  if (type == nullptr) return g_intern_static_string("text-x-generic");
+  const std::string_view key(type);
+  if (auto it = icons.find(key); it != icons.end()) return it->second;
+  gchar* icon = g_content_type_get_generic_icon_name(type);
+  const char* kept = g_intern_string(icon != nullptr ? icon : "text-x-generic");
+  g_free(icon);
+  if (icons.size() >= kMaxTypes) icons.clear();
+  icons.emplace(key, kept);
+  return kept;
+}
+
+// The descriptions of the types asked for, by type key; it forgets
+// everything once it grows past kMaxTypeKeys, which only folders of oddly
+// named files reach.
 constexpr std::size_t kMaxTypeKeys = 4096;
+
+class DescriptionCache {
+ public:
+  std::string Description(std::string_view name) {
+    const std::string_view key = TypeKey(name);
+    if (auto it = map_.find(key); it != map_.end()) return it->second;
+    gchar* type = GuessType(name);
+    gchar* text = g_content_type_get_description(type);
+    std::string description = text != nullptr ? text : type;
+    g_free(text);
+    g_free(type);
+    if (map_.size() >= kMaxTypeKeys) map_.clear();
+    map_.emplace(std::string(key), description);
+    return description;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>> map_;
+};
+
+DescriptionCache& Descriptions() {
+  static DescriptionCache* cache = new DescriptionCache;
+  return *cache;
+}
 
 // The guess a listing's thread made for the entry handed out last; the tree
 // asks for that entry's icon next.
@@ -54,52 +106,12 @@ struct IconHint {
 
 IconHint icon_hint;
 
-class TypeCache {
- public:
-  KeptIcon Icon(std::string_view name) {
-    TypeInfo& info = Find(name);
-    if (info.icon.name == nullptr) {
-      info.icon = KeepIcon(GuessIconName(name));
-    }
-    return info.icon;
-  }
-  std::string Description(std::string_view name) {
-    TypeInfo& info = Find(name);
-    if (info.description.empty()) {
-      gchar* type = GuessType(name);
-      gchar* text = g_content_type_get_description(type);
-      info.description = text != nullptr ? text : type;
-      g_free(text);
-      g_free(type);
-    }
-    return info.description;
-  }
-
- private:
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-
-  TypeInfo& Find(std::string_view name) {
-    const std::string_view key = TypeKey(name);
-    if (auto it = map_.find(key); it != map_.end()) return it->second;
-    if (map_.size() >= kMaxTypeKeys) map_.clear();
-    return map_.emplace(std::string(key), TypeInfo{}).first->second;
-  }
-
-  std::unordered_map<std::string, TypeInfo, KeyHash, std::equal_to<>> map_;
-};
-
-TypeCache& Cache() {
-  static TypeCache* cache = new TypeCache;
-  return *cache;
-}
-
-// The icons (or icon names) of the types asked for last, one per slot: a
-// listing asks once per file, mostly for a few types, and so seldom needs the
-// cache's hash. Icons never change, so a slot cannot go stale.
-template <class Icon>
+// The icons (or icon names) of the type keys asked for last, one per slot,
+// overwritten by the next key of that slot: a listing asks once per file,
+// mostly for a few types, and names with types of their own (unique keys)
+// only take a slot instead of growing a table that must be emptied. Icons
+// never change, so a slot cannot go stale.
+template <class Icon, std::size_t kSlots, std::size_t kMaxKey>
 class RecentIcons {
  public:
   const Icon* Find(std::string_view key) const {
@@ -117,8 +129,7 @@ class RecentIcons {
   }
 
  private:
-  static constexpr std::size_t kMaxKey = 15;
-  static constexpr std::size_t kSlots = 16;
+  static_assert(kMaxKey < 256);
   struct Slot {
     char key[kMaxKey];
     unsigned char size;
@@ -135,20 +146,36 @@ class RecentIcons {
   Slot slots_[kSlots] = {};
 };
 
-constinit RecentIcons<KeptIcon> recent_icons;
+// The tree's thread asks for every file; longer keys are names' own.
+constinit RecentIcons<KeptIcon, 1024, 31> recent_icons;
+
+// The icon of a name GuessIconName handed out: those names are few and kept
+// for the process's life, so the image list is asked once per name.
+KeptIcon KeepGuessed(const char* icon_name) {
+  struct Slot {
+    const char* name = nullptr;
+    KeptIcon icon;
+  };
+  constexpr std::size_t kSlots = 64;
+  static constinit Slot slots[kSlots] = {};
+  Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(icon_name) >> 3) % kSlots];
+  if (slot.name != icon_name) {
+    slot.icon = KeepIcon(icon_name);
+    slot.name = icon_name;
+  }
+  return slot.icon;
+}
 
 }  // namespace
 
 const char* GuessIconName(std::string_view name) {
   // Each thread keeps its own few recent types, as IconForFile does: GIO
   // guesses under one lock for the whole process.
-  thread_local constinit RecentIcons<const char*> recent;
+  thread_local constinit RecentIcons<const char*, 16, 15> recent;
   const std::string_view key = TypeKey(name);
   if (const char* const* icon = recent.Find(key)) return *icon;
   gchar* type = GuessType(name);
-  gchar* icon = g_content_type_get_generic_icon_name(type);
-  const char* kept = g_intern_string(icon != nullptr ? icon : "text-x-generic");
-  g_free(icon);
+  const char* kept = GenericIconOf(type);
   g_free(type);
   recent.Remember(key, kept);
   return kept;
@@ -165,13 +192,12 @@ KeptIcon IconForFile(std::string_view name) {
   const std::string_view key = TypeKey(name);
   if (const KeptIcon* icon = recent_icons.Find(key)) return *icon;
   // Guessed for this very name on a listing's thread: a big folder of names
-  // with types of their own then neither guesses on this thread nor churns
-  // the cache.
-  if (icon_hint.For(name)) return KeepIcon(icon_hint.icon);
-  const KeptIcon icon = Cache().Icon(name);
+  // with types of their own then does not guess on this thread.
+  const KeptIcon icon = KeepGuessed(icon_hint.For(name) ? icon_hint.icon : GuessIconName(name));
   recent_icons.Remember(key, icon);
   return icon;
 }
-std::string TypeNameForFile(std::string_view name) { return Cache().Description(name); }
+
+std::string TypeNameForFile(std::string_view name) { return Descriptions().Description(name); }
 
 }  // namespace shellns
