@@ -2,6 +2,7 @@
 // over the in-memory namespace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -176,6 +177,30 @@ TEST_F(EnumerationTest, ANewDisplayNameWithTheSameBytesKeepsTheNodeAndItsChildre
   EXPECT_EQ(node->Text(), "New");
   EXPECT_TRUE(node->Expanded());
   EXPECT_EQ(Texts(node), std::vector<std::string>{"Child"});
+}
+
+// Labels are taken from the shell's answer as it comes: wide text, text in
+// the item, text in the answer; a refresh renews them on the same nodes.
+TEST_F(EnumerationTest, LabelsComeFromEachKindOfNameAnswerOnListingAndRefresh) {
+  MemoryNamespace& ns = UseMemoryNamespace();
+  MemoryNode wide = ns.Root().AddFolder("Wide Ä").AnswerNameAs(STRRET_WSTR);
+  ns.Root().AddFolder("In the item").AnswerNameAs(STRRET_OFFSET);
+  MemoryNode inAnswer = ns.Root().AddFolder("In the answer").AnswerNameAs(STRRET_CSTR);
+  const auto sortedTexts = [](TTreeNode* node) {
+    std::vector<std::string> texts = Texts(node);
+    std::sort(texts.begin(), texts.end());
+    return texts;
+  };
+  TNestora* tree = DesktopControl();
+  EXPECT_EQ(sortedTexts(Root(tree)),
+            (std::vector<std::string>{"In the answer", "In the item", "Wide Ä"}));
+  TTreeNode* first = Child(Root(tree), "Wide Ä");
+  wide.SetDisplayName(std::string(200, 'w'));
+  inAnswer.SetDisplayName("Answer, renamed");
+  tree->UpdateTree();
+  EXPECT_EQ(sortedTexts(Root(tree)),
+            (std::vector<std::string>{"Answer, renamed", "In the item", std::string(200, 'w')}));
+  EXPECT_EQ(Child(Root(tree), std::string(200, 'w')), first);
 }
 
 TEST_F(EnumerationTest, ChangedBytesMakeANewCollapsedNode) {

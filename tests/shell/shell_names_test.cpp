@@ -39,6 +39,27 @@ TEST_F(ShellNames, ReadsEachKindOfAnswer) {
   EXPECT_EQ(NameOf(file_, SHGDN_FORPARSING), "C:\\Docs\\Résumé.txt");
 }
 
+// The held form gives the same names and keeps each answer apart: two held
+// at once do not share a buffer, and a wide answer is freed with its holder.
+TEST_F(ShellNames, HeldNamesStayTheirOwnWhileHeld) {
+  MemoryNode other = docs_.AddFile("Ölfarbe.png");
+  auto relative = file_.RelativePidl();
+  auto otherRelative = other.RelativePidl();
+  const auto held = docs_.Folder();
+  IShellFolder* folder = held.Get();
+  for (UINT kind : {STRRET_WSTR, STRRET_OFFSET, STRRET_CSTR}) {
+    file_.AnswerNameAs(kind);
+    other.AnswerNameAs(kind);
+    const TShellItemName name(folder, relative.get(), SHGDN_NORMAL);
+    const TShellItemName second(folder, otherRelative.get(), SHGDN_NORMAL);
+    EXPECT_EQ(name.View(), "Résumé.txt") << kind;
+    EXPECT_EQ(second.View(), "Ölfarbe.png") << kind;
+  }
+  file_.FailName();
+  EXPECT_EQ(TShellItemName(folder, relative.get(), SHGDN_NORMAL).View(), "");
+  EXPECT_EQ(TShellItemName(nullptr, relative.get(), SHGDN_NORMAL).View(), "");
+}
+
 TEST_F(ShellNames, OffsetAnswersPointIntoALongerList) {
   auto absolute = file_.AbsolutePidl();
   file_.AnswerNameAs(STRRET_OFFSET);

@@ -169,7 +169,7 @@ void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderLi
   bool show = true;
   // Held here: host code may delete node, and its folder with it.
   const ComPtr<IShellFolder> folder = node->NodeInfo.ShellFolder;
-  const std::string name = GetShellItemName(folder.Get(), item.get(), SHGDN_NORMAL);
+  const TShellItemName name(folder.Get(), item.get(), SHGDN_NORMAL);
   TNodeWatch existing(items, FindChildByPidl(listing.Children(), item.get()));
 
   SFGAOF attrs = kListingAttributes;
@@ -202,7 +202,7 @@ void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderLi
 
   TShellNode* child;
   if (!existing) {
-    child = AsShellNode(listing.AddChild(name));
+    child = AsShellNode(listing.AddChild(name.View()));
     FillNodeInfo(child, folder.Get(), item.release(), false);
     child->NodeInfo.Enumerated = false;
     listing.NoteAdded(child);
@@ -210,7 +210,7 @@ void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderLi
   } else {
     child = AsShellNode(existing.Get());
     listing.NoteShown(child, true);
-    child->SetText(name);
+    child->SetText(name.View());
   }
   child->NodeInfo.Found = true;
   listing.CountFound();

@@ -41,7 +41,7 @@ bool TFolderListing::Alive() const { return FNode && !FNode.Get()->Deleting() &&
 
 bool TFolderListing::AllFound() const { return FNode && FFound == FNode.Get()->Count(); }
 
-TTreeNode* TFolderListing::AddChild(const std::string& text) {
+TTreeNode* TFolderListing::AddChild(std::string_view text) {
   FAdding = true;
   TTreeNode* child = FItems.AddChild(FNode.Get(), text);
   FAdding = false;

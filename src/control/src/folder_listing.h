@@ -6,7 +6,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "child_lookup.h"
@@ -36,7 +36,7 @@ class TFolderListing : private TTreeNodesObserver {
     }
   }
   // Adds a child for the next listed item, after the others.
-  TTreeNode* AddChild(const std::string& text);
+  TTreeNode* AddChild(std::string_view text);
   // The child shows the next listed item; found, it is the child taken last
   // from the index.
   void NoteShown(TTreeNode* child, bool found);

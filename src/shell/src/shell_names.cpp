@@ -25,31 +25,39 @@ std::string TakeWideName(LPWSTR text) {
 }
 
 // Text inside the item list, never read past the list's own bytes.
-std::string NameInItem(LPCITEMIDLIST item, UINT offset) {
+std::string_view NameInItem(LPCITEMIDLIST item, UINT offset) {
   const UINT size = GetPidlLen(item);
   if (item == nullptr || offset >= size) return {};
   const char* text = reinterpret_cast<const char*>(item) + offset;
-  return std::string(text, strnlen(text, size - offset));
+  return {text, strnlen(text, size - offset)};
 }
 
 }  // namespace
 
-std::string GetShellItemName(IShellFolder* folder, LPCITEMIDLIST item, DWORD flags) {
-  if (folder == nullptr) return {};
+TShellItemName::TShellItemName(IShellFolder* folder, LPCITEMIDLIST item, DWORD flags) {
+  if (folder == nullptr) return;
   for (;;) {
-    STRRET strret{};
-    strret.uType = STRRET_CSTR;
-    if (FAILED(folder->GetDisplayNameOf(item, flags, &strret))) return {};
-    switch (strret.uType) {
+    FAnswer = STRRET{};
+    FAnswer.uType = STRRET_CSTR;
+    if (FAILED(folder->GetDisplayNameOf(item, flags, &FAnswer))) return;
+    switch (FAnswer.uType) {
       case STRRET_WSTR:
-        return TakeWideName(strret.pOleStr);
+        FConverted = TakeWideName(FAnswer.pOleStr);
+        FView = FConverted;
+        return;
       case STRRET_OFFSET:
-        return NameInItem(item, strret.uOffset);
+        FView = NameInItem(item, FAnswer.uOffset);
+        return;
       case STRRET_CSTR:
-        return std::string(strret.cStr, strnlen(strret.cStr, sizeof strret.cStr));
+        FView = {FAnswer.cStr, strnlen(FAnswer.cStr, sizeof FAnswer.cStr)};
+        return;
       default:
-        if (flags != 0) return {};
+        if (flags != 0) return;
         flags = SHGDN_FORPARSING;  // not 0: the retry happens once
     }
   }
+}
+
+std::string GetShellItemName(IShellFolder* folder, LPCITEMIDLIST item, DWORD flags) {
+  return std::string(TShellItemName(folder, item, flags).View());
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tree_fixture.h"
@@ -33,6 +34,26 @@ TEST_F(TreeTest, LabelsOfEveryLengthAndByteComeBackAsSet) {
       node->SetText(other);
       EXPECT_EQ(node->Text(), other) << "length " << other.size();
     }
+  }
+}
+
+// A label given as a view into a longer text takes its own bytes only: no
+// more up to a terminator, no less at an embedded zero; an equal view is no
+// change.
+TEST_F(TreeTest, LabelsGivenAsViewsTakeExactlyTheirBytes) {
+  const std::string whole = std::string("head\0middle", 11) + Label(300, 9) + "tail";
+  TTreeNode* root = Nodes().Add(nullptr, "root");
+  for (const std::string_view part :
+       {std::string_view(whole).substr(0, 4), std::string_view(whole).substr(2, 7),
+        std::string_view(whole).substr(11, 300), std::string_view(whole)}) {
+    TTreeNode* node = Nodes().AddChild(root, part);
+    EXPECT_EQ(node->TextView(), part) << "length " << part.size();
+    const int before = checker->Changes();
+    node->SetText(std::string(part));
+    EXPECT_EQ(checker->Changes(), before);
+    node->SetText(part.substr(1));
+    EXPECT_EQ(node->TextView(), part.substr(1));
+    EXPECT_EQ(checker->Changes(), before + 1);
   }
 }
 

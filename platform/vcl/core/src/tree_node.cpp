@@ -195,7 +195,9 @@ void TTreeNode::Changed(TNodeChange what) {
   FOwner->Notify([&](TTreeNodesObserver& o) { o.NodeChanged(this, what); });
 }
 
-void TTreeNode::SetText(const std::string& text) {
+void TTreeNode::SetText(const std::string& text) { SetText(std::string_view(text)); }
+
+void TTreeNode::SetText(std::string_view text) {
   if (text == TextView()) return;
   AssignText(text);
   Changed(ncText);

@@ -20,7 +20,7 @@ TTreeNode* TTreeNodes::Item(int index) const {
   return node;
 }
 
-TTreeNode* TTreeNodes::InternalAdd(TTreeNode* parent, int index, const std::string& text,
+TTreeNode* TTreeNodes::InternalAdd(TTreeNode* parent, int index, std::string_view text,
                                    void* data) {
   std::unique_ptr<TTreeNode> made = FOwner->CreateNode();
   if (!made || made->FOwner != this) {
@@ -72,6 +72,11 @@ TTreeNode* TTreeNodes::AddFirst(TTreeNode* sibling, const std::string& text) {
 
 TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const std::string& text) {
   return AddChildObject(parent, text, nullptr);
+}
+
+TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, std::string_view text) {
+  TTreeNode* p = OrRoot(parent, FRoot.get());
+  return InternalAdd(p, p->Count(), text, nullptr);
 }
 
 TTreeNode* TTreeNodes::AddChildObject(TTreeNode* parent, const std::string& text, void* data) {

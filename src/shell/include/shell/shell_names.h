@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "shellapi/interfaces.h"
 
@@ -12,3 +13,20 @@ std::string GetPathFromPidl(LPCITEMIDLIST absolute);
 // STRRET of an unknown kind gives the empty name too, except for flags 0,
 // where the name is asked again with SHGDN_FORPARSING.
 std::string GetShellItemName(IShellFolder* folder, LPCITEMIDLIST item, DWORD flags);
+
+// The same name, read where the shell put it when that is 8-bit text (in the
+// answer or in the item), so that a caller that copies it anyway makes no
+// copy of its own. The text lasts as long as this holder and the item.
+class TShellItemName {
+ public:
+  TShellItemName(IShellFolder* folder, LPCITEMIDLIST item, DWORD flags);
+  TShellItemName(const TShellItemName&) = delete;
+  TShellItemName& operator=(const TShellItemName&) = delete;
+
+  std::string_view View() const { return FView; }
+
+ private:
+  STRRET FAnswer{};
+  std::string FConverted;  // a wide name as UTF-8
+  std::string_view FView;
+};

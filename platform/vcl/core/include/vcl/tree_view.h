@@ -77,6 +77,9 @@ class TTreeNode {
   std::string Text() const { return std::string(TextView()); }
   std::string_view TextView() const;
   void SetText(const std::string& text);
+  // The same without a string of the caller's: the label copies the text.
+  void SetText(std::string_view text);
+  void SetText(const char* text) { SetText(std::string_view(text)); }
   int ImageIndex() const { return FImageIndex; }
   void SetImageIndex(int index);
   int SelectedIndex() const { return FSelectedIndex; }
@@ -197,6 +200,10 @@ class TTreeNodes {
   TTreeNode* AddFirst(TTreeNode* sibling, const std::string& text);
   // A new last / first child of parent (top level for nullptr).
   TTreeNode* AddChild(TTreeNode* parent, const std::string& text);
+  TTreeNode* AddChild(TTreeNode* parent, std::string_view text);
+  TTreeNode* AddChild(TTreeNode* parent, const char* text) {
+    return AddChild(parent, std::string_view(text));
+  }
   TTreeNode* AddChildObject(TTreeNode* parent, const std::string& text, void* data);
   TTreeNode* AddChildFirst(TTreeNode* parent, const std::string& text);
   // A new node just before sibling (last at the top level for nullptr).
@@ -218,7 +225,7 @@ class TTreeNodes {
   friend class TCustomTreeView;
   friend class TNodeWatch;
 
-  TTreeNode* InternalAdd(TTreeNode* parent, int index, const std::string& text, void* data);
+  TTreeNode* InternalAdd(TTreeNode* parent, int index, std::string_view text, void* data);
   void DeleteRange(TTreeNode* parent, int first, int last);
   void FreeSubtree(TTreeNode* node);
   void NodeGone(TTreeNode* node);
