@@ -26,7 +26,7 @@ class TShellItemName {
   std::string_view View() const { return FView; }
 
  private:
-  STRRET FAnswer{};
+  STRRET FAnswer;  // cleared before each request
   std::string FConverted;  // a wide name as UTF-8
   std::string_view FView;
 };
