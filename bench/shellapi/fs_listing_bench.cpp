@@ -1,7 +1,11 @@
 // Lists a large folder through the file-system folder, as the tree does for
-// each item, against the bare system calls on the same folder in the same
-// run, on the realistic and the uniform folder. Prints:
+// each item, and asks the icon of each file's type by its name, as the tree's
+// thread does when no guess thread helps, against the bare system calls on
+// the same folder in the same run, on the realistic and the uniform folder.
+// Prints:
 // <job> <folder> N=<entries>: <median> ms [<min>..<max>] = <ratio>x readdir+fstatat
+#include <dirent.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include "bench_support/timing.h"
 #include "bench_support/tree_listing.h"
 #include "fs/fs_folder.h"
+#include "fs/fs_icons.h"
 #include "shellapi/shell.h"
 
 namespace {
@@ -23,6 +28,26 @@ constexpr int kFolderEvery = 20;  // one entry in twenty is a folder
 int ShellListing(const std::string& root) {
   auto folder = shellns::CreateFsFolder(root, "C:\\bench");
   return ListAsTheTree(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN);
+}
+
+// The names of the folder's files (not its sub-folders), read once.
+std::vector<std::string> FileNames(const std::string& root) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(root.c_str());
+  while (const dirent* e = dir != nullptr ? readdir(dir) : nullptr) {
+    if (e->d_type != DT_DIR) names.emplace_back(e->d_name);
+  }
+  if (dir != nullptr) closedir(dir);
+  return names;
+}
+
+// The icon of every file's type; the number of entries, as the other jobs
+// count them.
+int IconsOfNames(const std::vector<std::string>& files, int entries) {
+  for (const std::string& name : files) {
+    if (shellns::IconForFile(name).name == nullptr) return -1;
+  }
+  return entries;
 }
 
 // Runs the jobs in turns, so that all see the same state of the machine,
@@ -45,13 +70,15 @@ std::vector<std::vector<double>> RunsMs(const std::vector<std::function<int()>>&
 }
 
 void Rows(const char* kind, const std::string& root) {
+  const std::vector<std::string> files = FileNames(root);
   const auto ms =
       RunsMs({[&] { return BareListing(root); }, [&] { return BareListingThreaded(root, 4); },
-              [&] { return ShellListing(root); }},
+              [&] { return ShellListing(root); }, [&] { return IconsOfNames(files, kEntries); }},
              kEntries);
   const double bare = Median(ms[0]);
   const char* const jobs[] = {"readdir+fstatat", "readdir+fstatat-4-threads",
-                              "EnumObjects+GetAttributesOf+GetDisplayNameOf"};
+                              "EnumObjects+GetAttributesOf+GetDisplayNameOf",
+                              "IconForFile-of-each-file"};
   for (std::size_t j = 0; j < ms.size(); ++j) {
     ReportAgainstBare((std::string(jobs[j]) + " " + kind).c_str(), kEntries, ms[j], bare);
   }
