@@ -268,6 +268,9 @@ void AcrossProcesses() {
 
 int main(int argc, char** argv) {
   InstallHeadless();
+  // A folder to keep the bench folders in across runs (a million files take
+  // minutes to make).
+  KeepFoldersIn(std::getenv("NESTORA_BENCH_KEEP"));
   if (argc > 1 && std::strcmp(argv[1], kProcessRun) == 0) {
     const int status = ProcessRun();
     RemoveDrive();

@@ -1,6 +1,7 @@
 #include "listing_folder.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,10 +17,18 @@ namespace {
 
 constexpr int kChangedPercent = 1;  // of the files added and removed before a refresh
 
+// The folder KeepFoldersIn named; empty for none.
+std::string& KeptRoot() {
+  static std::string root;
+  return root;
+}
+
+bool Kept() { return !KeptRoot().empty(); }
+
 // Drive C: for the whole run (the namespace reads the drive map once).
 const std::string& DriveRoot() {
   static const std::string root = [] {
-    std::string made = MakeTempDir("listbench");
+    std::string made = Kept() ? KeptRoot() : MakeTempDir("listbench");
     std::filesystem::create_directories(made + "/home");
     setenv("NESTORA_DRIVES", ("C:=" + made).c_str(), 1);
     setenv("HOME", (made + "/home").c_str(), 1);
@@ -37,7 +46,15 @@ void Check(int got, int want, const char* what) {
   }
 }
 
-void RemoveDrive() { std::filesystem::remove_all(DriveRoot()); }
+void RemoveDrive() {
+  if (!Kept()) std::filesystem::remove_all(DriveRoot());
+}
+
+void KeepFoldersIn(const char* path) {
+  if (path == nullptr || *path == 0) return;
+  std::filesystem::create_directories(path);
+  KeptRoot() = std::filesystem::absolute(path).string();
+}
 
 const char* NameOf(TFolderKind kind) {
   switch (kind) {
@@ -56,11 +73,16 @@ TBench::TBench(int n, TFolderKind kind, TWinControl* parent)
       FShown(n),
       FName("big-" + std::to_string(n) + "-" + NameOf(kind)),
       FBig(DriveRoot() + "/" + FName) {
-  std::filesystem::create_directory(FBig);
-  if (kind != TFolderKind::Uniform) {
-    FShown = n - MakeRealisticFiles(FBig, n, kind == TFolderKind::RealisticEmpty).hidden;
-  } else {
-    MakeFiles(FBig, n);
+  if (!Kept() || !AsMade()) {
+    // A kept folder without its mark was left half made or changed.
+    std::filesystem::remove_all(FBig);
+    std::filesystem::create_directory(FBig);
+    if (kind != TFolderKind::Uniform) {
+      FShown = n - MakeRealisticFiles(FBig, n, kind == TFolderKind::RealisticEmpty).hidden;
+    } else {
+      MakeFiles(FBig, n);
+    }
+    if (Kept()) PutBack();
   }
   FTree = new TNestora(parent);
   if (parent) FTree->SetParent(parent);
@@ -73,7 +95,39 @@ TBench::TBench(int n, TFolderKind kind, TWinControl* parent)
 
 TBench::~TBench() {
   delete FTree;
-  std::filesystem::remove_all(FBig);
+  if (Kept()) {
+    PutBack();
+  } else {
+    std::filesystem::remove_all(FBig);
+  }
+}
+
+std::string TBench::MadeMark() const { return DriveRoot() + "/" + FName + ".made"; }
+
+bool TBench::AsMade() {
+  std::FILE* f = std::fopen(MadeMark().c_str(), "r");
+  if (f == nullptr) return false;
+  int shown = -1;
+  const bool read = std::fscanf(f, "%d", &shown) == 1 && shown >= 0;
+  std::fclose(f);
+  if (read) FShown = shown;
+  return read;
+}
+
+void TBench::PutBack() {
+  // A later round may have removed a file an earlier one added.
+  for (const auto& [path, size] : FRemoved) {
+    MakeFile(path);
+    if (truncate(path.c_str(), size) != 0) std::perror(path.c_str());
+  }
+  for (const std::string& path : FAdded) unlink(path.c_str());
+  FAdded.clear();
+  FRemoved.clear();
+  std::FILE* f = std::fopen(MadeMark().c_str(), "w");
+  if (f == nullptr || std::fprintf(f, "%d\n", FShown) < 0 || std::fclose(f) != 0) {
+    std::perror(MadeMark().c_str());
+    std::exit(1);
+  }
 }
 
 int TBench::Count() const { return FNode->Count(); }
@@ -89,11 +143,13 @@ void TBench::Expand() { FNode->Expand(false); }
 void TBench::Refresh() { FTree->UpdateTree(); }
 
 void TBench::Change(int round) {
+  if (Kept()) unlink(MadeMark().c_str());
   const int changes = FN * kChangedPercent / 100;
   char name[64];
   for (int i = 0; i < changes; ++i) {
     std::snprintf(name, sizeof name, "/added-%02d-%06d.txt", round, i);
     MakeFile(FBig + name);
+    FAdded.push_back(FBig + name);
   }
   // Spread over the folder's visible files, never the files just added.
   const std::string fresh = "added-" + std::to_string(100 + round).substr(1);
@@ -110,7 +166,11 @@ void TBench::Change(int round) {
   for (int i = 0; i < changes; ++i) {
     const std::size_t at =
         static_cast<std::size_t>(i) * step + static_cast<std::size_t>(round) % step;
-    unlink((FBig + "/" + names[at]).c_str());
+    const std::string path = FBig + "/" + names[at];
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) continue;
+    unlink(path.c_str());
+    FRemoved.emplace_back(path, st.st_size);
   }
 }
 

@@ -4,7 +4,11 @@
 // <job> <folder> N=<entries>: <median> ms [<min>..<max>] = <ratio>x readdir+fstatat
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench_support/folders.h"
 #include "bench_support/timing.h"
@@ -15,8 +19,13 @@ class TWinControl;
 
 // Ends the program when a listing gave another number of nodes.
 void Check(int got, int want, const char* what);
-// Removes the drive's folder (at the end of the program).
+// Removes the drive's folder (at the end of the program), unless it is kept.
 void RemoveDrive();
+// With a folder path (before the first TBench), the drive is that folder and
+// each bench folder stays in it across runs: made once, and put back as it
+// was made after Change. Programs that change a bench folder otherwise must
+// not keep it. nullptr or "" keeps nothing.
+void KeepFoldersIn(const char* path);
 
 // The realistic folder, the same names with every file empty (for sizes
 // whose file data would not fit the disk), or the uniform one of short
@@ -51,10 +60,18 @@ class TBench {
  private:
   TTreeNode* FindBig();
 
+  // A kept folder: whether it is as made, and back to that after changes.
+  std::string MadeMark() const;
+  bool AsMade();
+  void PutBack();
+
   int FN;
   int FShown;
   std::string FName;
   std::string FBig;
+  // What Change did: removed files (path, size) and added ones.
+  std::vector<std::pair<std::string, off_t>> FRemoved;
+  std::vector<std::string> FAdded;
   TNestora* FTree = nullptr;
   TTreeNode* FNode = nullptr;
 };
