@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -144,6 +145,54 @@ TEST_F(FsStatAhead, WhatTheListingLearnedIsKeptWhole) {
     ++compared;
   }
   EXPECT_GT(compared, kEntries / 2);
+}
+
+// One folder object listed again after most of its entries went, and again
+// after it grew past its first size: after each listing, every item's
+// attributes and the size column's order are what the disk holds now.
+TEST_F(FsStatAhead, ListingsOfAShrunkAndAGrownFolderAnswerWhatTheDiskHolds) {
+  auto folder = Folder();
+  AskWhileListing(folder.Get());
+  const auto check = [&](const char* step) {
+    std::vector<shellns::OwnedList> items;
+    std::vector<std::string> names;
+    std::map<std::string, SFGAOF> whileListing;
+    {
+      ComPtr<IEnumIDList> e;
+      ASSERT_EQ(folder->EnumObjects(nullptr, kAll, e.Put()), S_OK);
+      LPITEMIDLIST p = nullptr;
+      ULONG fetched = 0;
+      while (e->Next(1, &p, &fetched) == S_OK) {
+        items.emplace_back(p);
+        names.push_back(DisplayName(folder.Get(), p, SHGDN_INFOLDER | SHGDN_FORPARSING));
+      }
+    }
+    // A folder object of its own, listed once, as the reference.
+    const std::map<std::string, SFGAOF> reference = AskWhileListing(Folder().Get());
+    ASSERT_EQ(items.size(), reference.size()) << step;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      LPCITEMIDLIST one = items[i].get();
+      SFGAOF a = kListingMask;
+      ASSERT_EQ(folder->GetAttributesOf(1, &one, &a), S_OK) << step << " " << names[i];
+      ASSERT_EQ(a, reference.at(names[i])) << step << " " << names[i];
+      if (i == 0) continue;
+      struct stat st1, st2;
+      ASSERT_EQ(lstat(Path(names[i - 1]).c_str(), &st1), 0);
+      ASSERT_EQ(lstat(Path(names[i]).c_str(), &st2), 0);
+      if (!S_ISREG(st1.st_mode) || !S_ISREG(st2.st_mode) || st1.st_size == st2.st_size) continue;
+      const auto code = static_cast<short>(folder->CompareIDs(1, items[i - 1].get(), one));
+      ASSERT_EQ(code < 0, st1.st_size < st2.st_size) << step << " " << names[i - 1] << " " << names[i];
+    }
+  };
+  for (int i = 1200; i < kEntries; ++i) {
+    const std::string name = (i % 97 == 0 ? "." : "") + ("entry " + std::to_string(i));
+    std::filesystem::remove_all(Path(name));
+  }
+  check("shrunk");
+  for (int i = 0; i < 2 * kEntries; ++i) {
+    MakeFile("grown " + std::to_string(i), std::string(static_cast<std::size_t>(i % 29), 'y'));
+  }
+  check("grown");
 }
 
 TEST_F(FsStatAhead, ItemThatVanishedAfterTheListingFailsValidation) {

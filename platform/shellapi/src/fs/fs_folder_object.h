@@ -123,8 +123,8 @@ class FsFolder final : public NamespaceFolder {
   void Forget(std::string_view name);
   void Index();
   // Before a new listing: indexes what the latest one found, unless it was
-  // complete.
-  void RetireListing();
+  // complete; then its entries' storage, emptied, is handed back for reuse.
+  std::vector<Listing::Entry> RetireListing();
   static bool LookedFor(const Listing& listing, const Record& record);
   bool IsHidden(std::string_view name);
   const FsFolderContext* Context();

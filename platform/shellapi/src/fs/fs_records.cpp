@@ -17,8 +17,10 @@ namespace shellns {
 
 std::shared_ptr<FsFolder::Listing> FsFolder::BeginListing(
     SHCONTF flags, int dir_fd, std::shared_ptr<const std::string> names) {
-  RetireListing();
+  std::vector<Listing::Entry> storage = RetireListing();
   auto listing = std::make_shared<Listing>();
+  // The pages stay resident: a big folder listed again does not fault them in.
+  listing->entries = std::move(storage);
   listing->number = ++listings_;
   listing->flags = flags;
   listing->dir_fd = dir_fd;
@@ -34,7 +36,10 @@ void FsFolder::ShareHiddenList(const Listing& listing, std::shared_ptr<const Nam
 }
 
 void FsFolder::ReserveListing(Listing& listing, std::size_t entries) {
-  if (&listing == listing_.get()) listing.entries.reserve(entries);
+  if (&listing != listing_.get()) return;
+  // Storage of an earlier, much bigger listing goes rather than stays held.
+  if (listing.entries.capacity() / 2 > entries) listing.entries = {};
+  listing.entries.reserve(entries);
 }
 
 namespace {
@@ -104,7 +109,11 @@ void FsFolder::AddToListing(Listing& listing, std::uint32_t offset, std::uint32_
   listing.newest = record;
 }
 
-void FsFolder::CompleteListing(Listing& listing) { listing.complete = true; }
+void FsFolder::CompleteListing(Listing& listing) {
+  listing.complete = true;
+  // A folder that shrank keeps no room for what it held before.
+  if (listing.entries.capacity() / 2 > listing.entries.size()) listing.entries.shrink_to_fit();
+}
 
 void FsFolder::EndListing(Listing& listing) { listing.dir_fd = -1; }
 
@@ -120,12 +129,12 @@ FsFolder::Record* FsFolder::Find(std::string_view name) {
   return it == records_.end() ? nullptr : &it->second;
 }
 
-void FsFolder::RetireListing() {
-  if (!listing_) return;
+std::vector<FsFolder::Listing::Entry> FsFolder::RetireListing() {
+  if (!listing_) return {};
   Listing& l = *listing_;
   if (!l.complete || l.pruned) {
     Index();  // what the previous listing found so far
-    return;
+    return {};
   }
   // A complete listing covered every entry of the kinds it asked for, and the
   // new one will too: indexing its entries now would be wasted.
@@ -133,9 +142,12 @@ void FsFolder::RetireListing() {
     it = LookedFor(l, it->second) ? records_.erase(it) : std::next(it);
   }
   l.pruned = true;
-  l.entries = {};
   l.names = nullptr;
   l.indexed = 0;
+  std::vector<Listing::Entry> storage = std::move(l.entries);
+  l.entries = {};
+  storage.clear();
+  return storage;
 }
 
 bool FsFolder::LookedFor(const Listing& l, const Record& r) {
