@@ -54,18 +54,23 @@ class ChildLookupTest : public ControlTest {
 // Listings in the children's order (where the lookup takes a shortcut),
 // mixed with items out of order, missing items, items with equal bytes,
 // put-backs and deleted children.
+// Rounds of many children and few steps out of order stay long in the
+// looks from the cursor before the items are hashed.
 TEST_F(ChildLookupTest, AnswersAsTheLinearRuleThroughAnyMixOfSteps) {
   std::mt19937 random(5);
-  for (int round = 0; round < 40; ++round) {
+  for (int round = 0; round < 80; ++round) {
     std::vector<std::string> items;
     const int kinds = round % 2 == 0 ? 1000 : 6;  // mostly unique, or many equal
-    for (int i = 0; i < 50; ++i) items.push_back(std::to_string(random() % kinds));
+    const bool long_in_order = round >= 40;
+    const int children = long_in_order ? 400 : 50;
+    for (int i = 0; i < children; ++i) items.push_back(std::to_string(random() % kinds));
     TTreeNode* parent = Parent(items);
     ResetFoundMarks(parent);
     TChildIndex index(parent);
     TShellNode* last = nullptr;
-    for (int step = 0, next = 0; step < 120 && parent->Count() > 0; ++step) {
-      const unsigned action = random() % 10;
+    for (int step = 0, next = 0; step < 3 * children && parent->Count() > 0; ++step) {
+      unsigned action = random() % 10;
+      if (long_in_order && action != 0) action = random() % 40 == 0 ? action : 0;
       if (action < 6 || action == 9) {
         // The next child in order, or any item of the kinds (maybe none).
         const std::string item = action < 6 && next < parent->Count()

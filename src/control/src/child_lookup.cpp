@@ -44,19 +44,30 @@ std::size_t HashFirstItem(LPCITEMIDLIST pidl) {
 
 TChildIndex::TChildIndex(TTreeNode* parent) : FParent(parent) {
   const int count = parent->Count();
+  FEntries.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    Entry& e = FEntries[static_cast<std::size_t>(i)];
+    e.Node = AsShellNode(parent->Item(i));
+    e.Hash = 0;
+    e.Next = -1;
+    e.Shared = false;
+    e.Linked = false;
+  }
+  FLooksLeft = FEntries.size();
+}
+
+void TChildIndex::Build() {
   std::size_t buckets = 16;
-  while (buckets < static_cast<std::size_t>(count) * 2) buckets *= 2;
+  while (buckets < FEntries.size() * 2) buckets *= 2;
   FMask = buckets - 1;
   FBuckets.assign(buckets, -1);
-  FEntries.resize(static_cast<std::size_t>(count));
   // From the last child to the first, each in front of its bucket: every
-  // bucket then runs in child order.
-  for (int i = count - 1; i >= 0; --i) {
-    auto* child = AsShellNode(parent->Item(i));
+  // bucket then runs in child order. Taken children are linked too (their
+  // Found mark passes them over), so that Forget finds them.
+  for (auto i = static_cast<std::int32_t>(FEntries.size()) - 1; i >= 0; --i) {
     Entry& e = FEntries[static_cast<std::size_t>(i)];
-    e.Node = child;
-    e.Hash = HashFirstItem(child->NodeInfo.RelativePidl);
-    e.Shared = false;
+    if (!e.Node) continue;
+    e.Hash = HashFirstItem(e.Node->NodeInfo.RelativePidl);
     e.Linked = true;
     std::int32_t* head = BucketOf(e.Hash);
     for (std::int32_t j = *head; j >= 0; j = FEntries[static_cast<std::size_t>(j)].Next) {
@@ -66,6 +77,30 @@ TChildIndex::TChildIndex(TTreeNode* parent) : FParent(parent) {
     e.Next = *head;
     *head = i;
   }
+  FBuilt = true;
+}
+
+std::int32_t TChildIndex::LookAhead(LPCITEMIDLIST pidl) {
+  const auto count = static_cast<std::int32_t>(FEntries.size());
+  for (std::int32_t i = FCursor + 1; i < count; ++i) {
+    if (FLooksLeft == 0) return -2;
+    --FLooksLeft;
+    if (Qualifies(FEntries[static_cast<std::size_t>(i)], pidl)) return i;
+  }
+  return -1;
+}
+
+std::int32_t TChildIndex::EntryOf(const TTreeNode* child) {
+  // The child's place is its entry's while no child before it went or came;
+  // a deletion from the last child to the first keeps it so.
+  const auto at = static_cast<std::size_t>(child->Index());
+  if (at < FEntries.size() && FEntries[at].Node == child) return static_cast<std::int32_t>(at);
+  for (std::size_t i = 0; i < FEntries.size(); ++i) {
+    if (FLooksLeft == 0) return -2;
+    --FLooksLeft;
+    if (FEntries[i].Node == child) return static_cast<std::int32_t>(i);
+  }
+  return -1;
 }
 
 bool TChildIndex::Qualifies(const Entry& e, LPCITEMIDLIST pidl) {
@@ -73,10 +108,10 @@ bool TChildIndex::Qualifies(const Entry& e, LPCITEMIDLIST pidl) {
          SameItemAtLevel(0, e.Node->NodeInfo.RelativePidl, pidl);
 }
 
-TShellNode* TChildIndex::Take(std::int32_t index) {
+TShellNode* TChildIndex::Take(std::int32_t index, bool moveCursor) {
   Entry& e = FEntries[static_cast<std::size_t>(index)];
   FLastTaken = index;
-  FCursor = index + 1;
+  if (moveCursor) FCursor = index + 1;
   e.Node->NodeInfo.Found = true;
   return e.Node;
 }
@@ -85,6 +120,24 @@ TShellNode* TChildIndex::TakeFirst(LPCITEMIDLIST pidl) {
   FLastTaken = -1;
   // A first listing has no children to find.
   if (pidl == nullptr || FEntries.empty()) return nullptr;
+  if (!FBuilt) {
+    // Every child before the cursor is found or gone: the first child from
+    // the cursor on that qualifies is the rule's. The cursor moves on only
+    // over children found or gone, so that this stays true.
+    const auto count = static_cast<std::int32_t>(FEntries.size());
+    while (FCursor < count) {
+      const Entry& e = FEntries[static_cast<std::size_t>(FCursor)];
+      if (e.Node && !e.Node->NodeInfo.Found) break;
+      ++FCursor;
+    }
+    if (FCursor < count && Qualifies(FEntries[static_cast<std::size_t>(FCursor)], pidl)) {
+      return Take(FCursor);
+    }
+    const std::int32_t at = LookAhead(pidl);
+    if (at == -1) return nullptr;
+    if (at >= 0) return Take(at, false);
+    Build();
+  }
   // Fast path: a cursor entry whose hash no other entry shares is the only
   // child that can match, so the listed item need not be hashed. Only linked
   // entries are tried: an unlinked one may hold a deleted node.
@@ -113,6 +166,10 @@ void TChildIndex::PutBackLast() {
   if (FLastTaken < 0) return;
   const std::int32_t taken = std::exchange(FLastTaken, -1);
   Entry& e = FEntries[static_cast<std::size_t>(taken)];
+  if (!FBuilt) {
+    if (taken < FCursor) FCursor = taken;
+    return;
+  }
   if (!e.Node || e.Linked) return;
   std::int32_t* link = BucketOf(e.Hash);
   while (*link >= 0 && *link < taken) link = &FEntries[static_cast<std::size_t>(*link)].Next;
@@ -122,6 +179,12 @@ void TChildIndex::PutBackLast() {
 }
 
 void TChildIndex::Forget(TTreeNode* child) {
+  if (!FBuilt) {
+    const std::int32_t at = EntryOf(child);
+    if (at >= 0) FEntries[static_cast<std::size_t>(at)].Node = nullptr;
+    if (at != -2) return;
+    Build();
+  }
   const auto* node = AsShellNode(child);
   for (std::int32_t i = *BucketOf(HashFirstItem(node->NodeInfo.RelativePidl)); i >= 0;) {
     Entry& e = FEntries[static_cast<std::size_t>(i)];

@@ -1,9 +1,12 @@
 // The reconciliation's lookup of a listed item among a node's children.
 // The rule is the linear one: the first child, in order, whose Found is
 // clear and whose relative list begins with the same item, byte for byte.
-// The index hashes each child's first item once per listing, so a folder of
-// N items is reconciled in O(N). Fast path: a listing in the children's own
-// order finds each item at the cursor, without hashing it.
+// A listing in the children's own order finds each item at the cursor,
+// before which every child is found or gone; an item found elsewhere is
+// looked for from the cursor on. Only when those looks have passed as many
+// children as there are, the index hashes each child's first item, so a
+// folder of N items is still reconciled in O(N), and a relisting that finds
+// its items in order (all but a few) hashes none.
 #pragma once
 
 #include <cstddef>
@@ -44,14 +47,25 @@ class TChildIndex {
     bool Shared;        // another entry has the same hash
     bool Linked;        // in its bucket's chain (a take at the cursor keeps it there)
   };
-  TShellNode* Take(std::int32_t index);
+  // Takes the entry; the cursor moves after it unless told otherwise.
+  TShellNode* Take(std::int32_t index, bool moveCursor = true);
   // The entry's child is alive, not yet Found, and its first item equals
   // pidl's.
   static bool Qualifies(const Entry& e, LPCITEMIDLIST pidl);
+  // Before Build: the first entry after the cursor that qualifies (the
+  // cursor's does not), as the rule gives it; -1 for none; -2 when the
+  // looks would pass more children than are left for them.
+  std::int32_t LookAhead(LPCITEMIDLIST pidl);
+  // Before Build: the entry of child; -1 for none, -2 as for LookAhead.
+  std::int32_t EntryOf(const TTreeNode* child);
+  // Hashes every entry alive into the buckets.
+  void Build();
   std::int32_t* BucketOf(std::size_t hash) { return &FBuckets[hash & FMask]; }
 
   TTreeNode* FParent;
   std::vector<Entry> FEntries;         // the children in order
+  bool FBuilt = false;
+  std::size_t FLooksLeft = 0;          // children the looks may pass before Build
   std::vector<std::int32_t> FBuckets;  // first entry of each bucket, -1 for none
   std::size_t FMask = 0;
   std::int32_t FLastTaken = -1;
