@@ -4,6 +4,7 @@
 // middle gives back every list.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,45 @@ constexpr SFGAOF kListingMask = 0xF70F0177;  // what the tree asks of every list
 constexpr SHCONTF kAll = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
 // Past where the threads start, and past the ring that holds their results.
 constexpr int kEntries = 5000;
+
+// While in scope, the calling thread and the threads it starts run on two of
+// the CPUs it may use, or on all of them: a big listing on two has one stat
+// thread and one icon guesser besides the caller, on more it has more stat
+// threads.
+class Cpus {
+ public:
+  explicit Cpus(bool two) {
+    if (sched_getaffinity(0, sizeof before_, &before_) != 0) return;
+    if (!two) {
+      ok_ = true;
+      return;
+    }
+    if (CPU_COUNT(&before_) < 2) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+      if (CPU_ISSET(cpu, &before_)) {
+        CPU_SET(cpu, &set);
+        ++taken;
+      }
+    }
+    pinned_ = ok_ = sched_setaffinity(0, sizeof set, &set) == 0;
+  }
+  ~Cpus() {
+    if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
+  }
+  Cpus(const Cpus&) = delete;
+  Cpus& operator=(const Cpus&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  cpu_set_t before_;
+  bool ok_ = false, pinned_ = false;
+};
+
+std::string CpusName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "TwoCpus" : "AllCpus";
+}
 
 class FsStatAhead : public FsFolderTest {
  protected:
@@ -64,9 +104,16 @@ class FsStatAhead : public FsFolderTest {
   }
 };
 
-TEST_F(FsStatAhead, AttributesAreThoseOfOneStatEach) {
-  auto listed = Folder();
-  const std::map<std::string, SFGAOF> whileListing = AskWhileListing(listed.Get());
+class FsStatAheadOnCpus : public FsStatAhead, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FsStatAheadOnCpus, AttributesAreThoseOfOneStatEach) {
+  std::map<std::string, SFGAOF> whileListing;
+  {
+    const Cpus cpus(GetParam());
+    if (!cpus.ok()) GTEST_SKIP() << "no two CPUs to run on";
+    auto listed = Folder();
+    whileListing = AskWhileListing(listed.Get());
+  }
   ASSERT_EQ(whileListing.size(), static_cast<std::size_t>(kEntries));
   // A folder object of its own, asked after its listing is over, states
   // each entry when asked.
@@ -212,10 +259,12 @@ TEST_F(FsStatAhead, ItemThatVanishedAfterTheListingFailsValidation) {
   EXPECT_EQ(gone, 1);
 }
 
-TEST_F(FsStatAhead, ADroppedListingLooksAtTheDiskAgainAndLeaksNothing) {
+TEST_P(FsStatAheadOnCpus, ADroppedListingLooksAtTheDiskAgainAndLeaksNothing) {
   auto folder = Folder();
   std::vector<shellns::OwnedList> taken;
   {
+    const Cpus cpus(GetParam());
+    if (!cpus.ok()) GTEST_SKIP() << "no two CPUs to run on";
     ComPtr<IEnumIDList> e;
     ASSERT_EQ(folder->EnumObjects(nullptr, SHCONTF_NONFOLDERS, e.Put()), S_OK);
     for (int i = 0; i < 3; ++i) {  // the second read states the rest on threads
@@ -233,13 +282,19 @@ TEST_F(FsStatAhead, ADroppedListingLooksAtTheDiskAgainAndLeaksNothing) {
   EXPECT_EQ(folder->GetAttributesOf(1, &one, &a), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
 }
 
-// The stat threads guess the files' icons too. Names of types no name
-// shared before, so each icon is guessed: the one asked right after its item
-// comes is GIO's guess for that name, and an item asked about meanwhile
-// gets its own, not the one guessed for the item just listed.
-TEST_F(FsFolderTest, IconsGuessedWhileListingAreEachNamesOwn) {
+INSTANTIATE_TEST_SUITE_P(Cpus, FsStatAheadOnCpus, ::testing::Bool(), CpusName);
+
+// A thread of the listing guesses the files' icons too. Names of types no
+// earlier listing had, most of them for two names far apart: the icon asked
+// right after its item comes is GIO's guess for that name, and an item asked
+// about meanwhile gets its own, not the one guessed for the item just listed.
+class IconsWhileListing : public FsFolderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(IconsWhileListing, EachNamesOwn) {
+  const Cpus cpus(GetParam());
+  if (!cpus.ok()) GTEST_SKIP() << "no two CPUs to run on";
   const char* const extensions[] = {"txt", "png", "pdf", "mp3", "zip"};
-  for (int i = 0; i < 1500; ++i) MakeFile("n" + std::to_string(i) + ".v" + std::to_string(i) +
+  for (int i = 0; i < 1500; ++i) MakeFile("n" + std::to_string(i) + ".v" + std::to_string(i % 700) +
                                            "." + extensions[i % 5]);
   auto folder = Folder();
   ComPtr<IEnumIDList> e;
@@ -260,6 +315,8 @@ TEST_F(FsFolderTest, IconsGuessedWhileListingAreEachNamesOwn) {
   }
   EXPECT_EQ(listed, 1500);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cpus, IconsWhileListing, ::testing::Bool(), CpusName);
 
 }  // namespace
 }  // namespace fstest
