@@ -130,6 +130,17 @@ TShellNode* TChildIndex::TakeFirst(LPCITEMIDLIST pidl) {
       if (e.Node && !e.Node->NodeInfo.Found) break;
       ++FCursor;
     }
+    // The children a few places on are read soon: their nodes, and the lists
+    // of those nearer (a big folder's lists lie far apart).
+    constexpr std::int32_t kAhead = 4;
+    if (FCursor + 2 * kAhead < count) {
+      if (const TShellNode* far = FEntries[static_cast<std::size_t>(FCursor + 2 * kAhead)].Node) {
+        __builtin_prefetch(&far->NodeInfo);
+      }
+      if (const TShellNode* near = FEntries[static_cast<std::size_t>(FCursor + kAhead)].Node) {
+        __builtin_prefetch(near->NodeInfo.RelativePidl);
+      }
+    }
     if (FCursor < count && Qualifies(FEntries[static_cast<std::size_t>(FCursor)], pidl)) {
       return Take(FCursor);
     }
