@@ -66,7 +66,8 @@ TEST_F(ChildLookupTest, AnswersAsTheLinearRuleThroughAnyMixOfSteps) {
     for (int i = 0; i < children; ++i) items.push_back(std::to_string(random() % kinds));
     TTreeNode* parent = Parent(items);
     ResetFoundMarks(parent);
-    TChildIndex index(parent);
+    // Half the short rounds hash the children at once.
+    TChildIndex index(parent, long_in_order || round % 4 < 2);
     TShellNode* last = nullptr;
     for (int step = 0, next = 0; step < 3 * children && parent->Count() > 0; ++step) {
       unsigned action = random() % 10;
@@ -100,22 +101,24 @@ TEST_F(ChildLookupTest, AnswersAsTheLinearRuleThroughAnyMixOfSteps) {
 // A child taken out of order and deleted later is never looked at again,
 // not even when the listing in order reaches its place.
 TEST_F(ChildLookupTest, ADeletedChildTakenEarlierIsPassedOver) {
-  TTreeNode* parent = Parent({"a", "b", "c", "d"});
-  ResetFoundMarks(parent);
-  TChildIndex index(parent);
-  const auto take = [&](const std::string& item) {
-    const TOwnedPidl pidl(OneItem(item));
-    TShellNode* found = FindChildByPidl(index, pidl.get());
-    return found ? found->Text() : std::string("none");
-  };
-  EXPECT_EQ(take("c"), "c");
-  EXPECT_EQ(take("a"), "a");
-  TTreeNode* c = parent->Item(2);
-  index.Forget(c);
-  c->Delete();
-  EXPECT_EQ(take("b"), "b");
-  EXPECT_EQ(take("c"), "none");
-  EXPECT_EQ(take("d"), "d");
+  for (const bool inOrder : {true, false}) {
+    TTreeNode* parent = Parent({"a", "b", "c", "d"});
+    ResetFoundMarks(parent);
+    TChildIndex index(parent, inOrder);
+    const auto take = [&](const std::string& item) {
+      const TOwnedPidl pidl(OneItem(item));
+      TShellNode* found = FindChildByPidl(index, pidl.get());
+      return found ? found->Text() : std::string("none");
+    };
+    EXPECT_EQ(take("c"), "c") << inOrder;
+    EXPECT_EQ(take("a"), "a") << inOrder;
+    TTreeNode* c = parent->Item(2);
+    index.Forget(c);
+    c->Delete();
+    EXPECT_EQ(take("b"), "b") << inOrder;
+    EXPECT_EQ(take("c"), "none") << inOrder;
+    EXPECT_EQ(take("d"), "d") << inOrder;
+  }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ std::size_t HashFirstItem(LPCITEMIDLIST pidl) {
   return HashBytes(reinterpret_cast<const unsigned char*>(pidl), length);
 }
 
-TChildIndex::TChildIndex(TTreeNode* parent) : FParent(parent) {
+TChildIndex::TChildIndex(TTreeNode* parent, bool inOrder) : FParent(parent) {
   const int count = parent->Count();
   FEntries.resize(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
@@ -54,6 +54,7 @@ TChildIndex::TChildIndex(TTreeNode* parent) : FParent(parent) {
     e.Linked = false;
   }
   FLooksLeft = FEntries.size();
+  if (!inOrder && !FEntries.empty()) Build();
 }
 
 void TChildIndex::Build() {

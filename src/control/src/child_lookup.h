@@ -20,8 +20,11 @@ class TTreeNode;
 
 class TChildIndex {
  public:
-  // Indexes the children of parent as they stand now.
-  explicit TChildIndex(TTreeNode* parent);
+  // Indexes the children of parent as they stand now. With inOrder the
+  // items are expected in the children's order (all but the first one), so
+  // they are looked for from the cursor first; else the children are hashed
+  // at once.
+  TChildIndex(TTreeNode* parent, bool inOrder);
   TChildIndex(const TChildIndex&) = delete;
   TChildIndex& operator=(const TChildIndex&) = delete;
 

@@ -107,7 +107,9 @@ void TNestora::EnumFolder(TShellNode* node) {
 
 void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,
                           ComPtr<IEnumIDList>& list) {
-  TFolderListing listing(*Items(), node);
+  // Children sorted by name ascending stand in the order a folder lists in.
+  TFolderListing listing(*Items(), node,
+                         FFileSortType == so_Name && FFileSortOrder == so_Ascending);
   ResetFoundMarks(node);
   folder = node->NodeInfo.ShellFolder;
   bool listed = false;

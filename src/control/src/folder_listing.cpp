@@ -16,10 +16,10 @@ std::vector<TFolderListing*>& Active() {
 
 }  // namespace
 
-TFolderListing::TFolderListing(TTreeNodes& items, TShellNode* node)
+TFolderListing::TFolderListing(TTreeNodes& items, TShellNode* node, bool inOrder)
     : FItems(items),
       FNode(items, node),
-      FChildren(node),
+      FChildren(node, inOrder),
       FRelisting(node->Count() > 0),
       FFirst(items, nullptr) {
   // A nested listing of the same node supersedes the outer one, whose marks

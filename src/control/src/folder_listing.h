@@ -17,7 +17,9 @@ class TShellNode;
 
 class TFolderListing : private TTreeNodesObserver {
  public:
-  TFolderListing(TTreeNodes& items, TShellNode* node);
+  // inOrder: the items are expected in the children's order (see
+  // TChildIndex).
+  TFolderListing(TTreeNodes& items, TShellNode* node, bool inOrder);
   ~TFolderListing() override;
   TFolderListing(const TFolderListing&) = delete;
   TFolderListing& operator=(const TFolderListing&) = delete;
