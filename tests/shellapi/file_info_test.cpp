@@ -116,6 +116,31 @@ TEST_F(FileInfoTest, EachNameGetsItsTypesIconWhateverCameBefore) {
   }
 }
 
+// Names that a type glob matches from their first byte ("meson.build",
+// "Makefile.am", "001.vdr") are not of the type of another name with the
+// same tail asked just before them, nor the other way round.
+TEST_F(FileInfoTest, NamesAGlobMatchesWholeKeepTheirOwnTypes) {
+  const std::pair<std::string, std::string> pairs[] = {
+      {"x.build", "meson.build"}, {"x.am", "Makefile.am"},   {"x.vdr", "001.vdr"},
+      {"a.txt", "CMakeLists.txt"}, {"b.xml", "pom.xml"},     {"x.log", "README.log"},
+      {"x.conf", "sconscript.conf"}};
+  int differing = 0;
+  for (const auto& [plain, whole] : pairs) {
+    if (GuessedTypeName(plain) == GuessedTypeName(whole)) continue;  // not in this database
+    ++differing;
+    for (const auto& [first, second] : {std::pair(plain, whole), std::pair(whole, plain)}) {
+      SCOPED_TRACE(first + " then " + second);
+      shellns::IconForFile(first);
+      shellns::GuessIconName(first);
+      shellns::TypeNameForFile(first);
+      EXPECT_EQ(shellns::IconForFile(second).name, GuessedTypeIcon(second));
+      EXPECT_EQ(shellns::GuessIconName(second), GuessedTypeIcon(second));
+      EXPECT_EQ(shellns::TypeNameForFile(second), GuessedTypeName(second));
+    }
+  }
+  if (differing == 0) GTEST_SKIP() << "the type database has none of these globs";
+}
+
 // The guesses run with the character type "C" for speed: in a UTF-8 locale
 // they must still be GIO's own there (the type globs with stars and brackets
 // among them), and the thread's locale must be left as it was.

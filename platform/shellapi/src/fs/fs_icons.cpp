@@ -8,14 +8,18 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "fs/name_globs.h"
+
 namespace shellns {
 namespace {
 
 // Names that share everything from their first dot on ("a.tar.gz",
-// "b.tar.gz") share a type; names without a dot are looked up whole.
+// "b.tar.gz") share a type; names without a dot, and those a glob may match
+// from their start ("meson.build" is not "x.build"), are looked up whole.
 std::string_view TypeKey(std::string_view name) {
   const std::size_t dot = name.find('.', 1);
-  return dot == std::string_view::npos ? name : name.substr(dot);
+  if (dot == std::string_view::npos || MatchedFromItsStart(name)) return name;
+  return name.substr(dot);
 }
 
 // Maps by text, looked up by views.
