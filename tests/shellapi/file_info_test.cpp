@@ -116,14 +116,17 @@ TEST_F(FileInfoTest, EachNameGetsItsTypesIconWhateverCameBefore) {
   }
 }
 
-// Names that a type glob matches from their first byte ("meson.build",
-// "Makefile.am", "001.vdr") are not of the type of another name with the
-// same tail asked just before them, nor the other way round.
-TEST_F(FileInfoTest, NamesAGlobMatchesWholeKeepTheirOwnTypes) {
+// A name is not of the type of another with the same tail asked just
+// before it, nor the other way round: names that a type glob matches from
+// their first byte ("meson.build", "Makefile.am", "001.vdr"), longer type
+// suffixes (".tar.gz"), suffixes of another case (".C").
+TEST_F(FileInfoTest, EachNameKeepsItsTypeAfterOneWithTheSameTail) {
   const std::pair<std::string, std::string> pairs[] = {
-      {"x.build", "meson.build"}, {"x.am", "Makefile.am"},   {"x.vdr", "001.vdr"},
-      {"a.txt", "CMakeLists.txt"}, {"b.xml", "pom.xml"},     {"x.log", "README.log"},
-      {"x.conf", "sconscript.conf"}};
+      {"x.build", "meson.build"}, {"x.am", "Makefile.am"},        {"x.vdr", "001.vdr"},
+      {"a.txt", "CMakeLists.txt"}, {"b.xml", "pom.xml"},          {"x.log", "README.log"},
+      {"x.conf", "sconscript.conf"}, {"a.gz", "b.tar.gz"},        {"a.c", "b.C"},
+      {"a v1.2.pdf", "b.2.tar.gz"},  {"libz.so.1", "libz.so.1.2.13"}, {"x.so.1", "x.1"},
+      {"notes.txt~", "notes.txt"}};
   int differing = 0;
   for (const auto& [plain, whole] : pairs) {
     if (GuessedTypeName(plain) == GuessedTypeName(whole)) continue;  // not in this database
@@ -138,7 +141,7 @@ TEST_F(FileInfoTest, NamesAGlobMatchesWholeKeepTheirOwnTypes) {
       EXPECT_EQ(shellns::TypeNameForFile(second), GuessedTypeName(second));
     }
   }
-  if (differing == 0) GTEST_SKIP() << "the type database has none of these globs";
+  if (differing == 0) GTEST_SKIP() << "the type database tells none of these apart";
 }
 
 // The guesses run with the character type "C" for speed: in a UTF-8 locale

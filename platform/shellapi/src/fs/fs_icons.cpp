@@ -8,19 +8,10 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "fs/name_globs.h"
+#include "fs/type_keys.h"
 
 namespace shellns {
 namespace {
-
-// Names that share everything from their first dot on ("a.tar.gz",
-// "b.tar.gz") share a type; names without a dot, and those a glob may match
-// from their start ("meson.build" is not "x.build"), are looked up whole.
-std::string_view TypeKey(std::string_view name) {
-  const std::size_t dot = name.find('.', 1);
-  if (dot == std::string_view::npos || MatchedFromItsStart(name)) return name;
-  return name.substr(dot);
-}
 
 // Maps by text, looked up by views.
 struct KeyHash {
@@ -76,12 +67,13 @@ class DescriptionCache {
  public:
   std::string Description(std::string_view name) {
     const std::string_view key = TypeKey(name);
-    if (auto it = map_.find(key); it != map_.end()) return it->second;
+    if (auto it = map_.find(key); !key.empty() && it != map_.end()) return it->second;
     gchar* type = GuessType(name);
     gchar* text = g_content_type_get_description(type);
     std::string description = text != nullptr ? text : type;
     g_free(text);
     g_free(type);
+    if (key.empty()) return description;
     if (map_.size() >= kMaxTypeKeys) map_.clear();
     map_.emplace(std::string(key), description);
     return description;

@@ -1,13 +1,16 @@
-#include "fs/name_globs.h"
+#include "fs/type_keys.h"
 
 #include <fnmatch.h>
 #include <glib.h>
+#include <limits.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <fstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace shellns {
@@ -15,29 +18,49 @@ namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The globs that do not start with "*", from the same files GIO reads.
-class StartGlobs {
+bool IsWild(char c) { return c == '*' || c == '?' || c == '[' || c == '\\'; }
+
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// The type database's globs, from the same files GIO reads: those that may
+// match from a name's first byte, and the suffixes of the plain "*suffix"
+// ones, in lower case (GIO matches those both ways).
+class TypeGlobs {
  public:
-  StartGlobs() {
+  TypeGlobs() {
     Read(g_get_user_data_dir());
     for (const gchar* const* dir = g_get_system_data_dirs(); *dir != nullptr; ++dir) Read(*dir);
   }
 
-  bool Matches(std::string_view name) const {
-    if (name.empty()) return false;
+  bool MatchedFromItsStart(std::string_view name) const {
     for (const std::string& prefix : byFirst_[static_cast<unsigned char>(Lower(name[0]))]) {
       if (name.size() >= prefix.size() && SamePrefix(name, prefix)) return true;
     }
     const unsigned char first = static_cast<unsigned char>(name[0]);
-    bool matched = false;
     for (const Pattern& pattern : patterns_) {
       if (pattern.first[first] && (pattern.length == 0 || pattern.length == name.size()) &&
           Fnmatch(pattern.glob, name)) {
-        matched = true;
-        break;
+        return true;
       }
     }
-    return matched;
+    return false;
+  }
+
+  // The longest tail of name that is a type suffix, ignoring case; empty
+  // when it ends in none.
+  std::string_view LongestSuffix(std::string_view name) const {
+    const std::size_t from = name.size() > longest_ ? name.size() - longest_ : 0;
+    char lower[NAME_MAX + 1];
+    for (std::size_t at = from; at < name.size(); ++at) {
+      if (!suffixStarts_[static_cast<unsigned char>(Lower(name[at]))]) continue;
+      const std::size_t size = name.size() - at;
+      for (std::size_t i = 0; i < size; ++i) lower[i] = Lower(name[at + i]);
+      if (suffixes_.find(std::string_view(lower, size)) != suffixes_.end()) return name.substr(at);
+    }
+    return {};
   }
 
  private:
@@ -131,10 +154,22 @@ class StartGlobs {
   }
 
   void Add(const std::string& glob) {
-    if (glob.empty() || glob[0] == '*') return;
+    if (glob.empty()) return;
+    if (glob[0] == '*') {
+      std::string suffix;
+      for (std::size_t i = 1; i < glob.size(); ++i) {
+        if (IsWild(glob[i])) return;  // one of the other globs, tried last
+        suffix += Lower(glob[i]);
+      }
+      if (suffix.empty() || suffix.size() > NAME_MAX) return;
+      suffixStarts_.set(static_cast<unsigned char>(suffix[0]));
+      longest_ = std::max(longest_, suffix.size());
+      suffixes_.insert(std::move(suffix));
+      return;
+    }
     std::string prefix;
     for (char c : glob) {
-      if (c == '*' || c == '?' || c == '[' || c == '\\') break;
+      if (IsWild(c)) break;
       prefix += Lower(c);
     }
     if (prefix.empty()) {
@@ -146,13 +181,21 @@ class StartGlobs {
 
   std::array<std::vector<std::string>, 256> byFirst_;
   std::vector<Pattern> patterns_;  // those starting with a bracket or "?"
+  std::unordered_set<std::string, TextHash, std::equal_to<>> suffixes_;
+  std::bitset<256> suffixStarts_;
+  std::size_t longest_ = 0;
 };
 
 }  // namespace
 
-bool MatchedFromItsStart(std::string_view name) {
-  static const StartGlobs* globs = new StartGlobs;
-  return globs->Matches(name);
+std::string_view TypeKey(std::string_view name) {
+  static const TypeGlobs* globs = new TypeGlobs;
+  if (name.empty() || globs->MatchedFromItsStart(name)) return {};
+  if (const std::string_view suffix = globs->LongestSuffix(name); !suffix.empty()) return suffix;
+  // No type suffix: GIO's last globs ("*.so.[0-9]*", "*.[1-9]") match
+  // within the tail from the first dot.
+  const std::size_t dot = name.find('.', 1);
+  return dot == std::string_view::npos ? name : name.substr(dot);
 }
 
 }  // namespace shellns
