@@ -2,29 +2,21 @@
 
 #include <gio/gio.h>
 #include <limits.h>
-#include <locale.h>
 
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
+#include "fs/byte_characters.h"
+#include "fs/fs_entry.h"
 #include "fs/type_keys.h"
 
 namespace shellns {
 namespace {
 
-// Maps by text, looked up by views.
-struct KeyHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
-// GIO's guess matches the name against the type globs with fnmatch, which in
-// a UTF-8 locale turns pattern and name into wide characters on every call,
-// under GIO's one lock. The globs hold only ASCII stars and brackets, which
-// match bytes alike, so the guess runs with this thread's character type "C".
+// GIO guesses under its one lock, so the guess runs with the character type
+// that makes its fnmatch calls cheap.
 gchar* GuessType(std::string_view name) {
-  static const locale_t bytes = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
   // An entry's name fits on the stack; a longer one, from elsewhere, does not.
   char small[NAME_MAX + 1];
   std::string large;
@@ -36,17 +28,15 @@ gchar* GuessType(std::string_view name) {
     large.assign(name);
     z = large.c_str();
   }
-  const locale_t before = bytes != static_cast<locale_t>(0) ? uselocale(bytes) : nullptr;
-  gchar* type = g_content_type_guess(z, nullptr, 0, nullptr);
-  if (before != nullptr) uselocale(before);
-  return type;
+  const ByteCharacters bytes;
+  return g_content_type_guess(z, nullptr, 0, nullptr);
 }
 
 // The generic icon of each type met, per thread: a folder holds few types,
 // and asking GIO takes its lock and a copy each time.
 const char* GenericIconOf(const gchar* type) {
   constexpr std::size_t kMaxTypes = 1024;  // more than the database holds
-  thread_local std::unordered_map<std::string, const char*, KeyHash, std::equal_to<>> icons;
+  thread_local std::unordered_map<std::string, const char*, NameHash, std::equal_to<>> icons;
   if (type == nullptr) return g_intern_static_string("text-x-generic");
   const std::string_view key(type);
   if (auto it = icons.find(key); it != icons.end()) return it->second;
@@ -80,7 +70,7 @@ class DescriptionCache {
   }
 
  private:
-  std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>> map_;
+  std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> map_;
 };
 
 DescriptionCache& Descriptions() {
@@ -162,13 +152,11 @@ KeptIcon KeepGuessed(const char* icon_name) {
   return slot.icon;
 }
 
-}  // namespace
-
-const char* GuessIconName(std::string_view name) {
+// GuessIconName for a name whose type key is known.
+const char* GuessIconNameByKey(std::string_view name, std::string_view key) {
   // Each thread keeps its own few recent types, as IconForFile does: GIO
   // guesses under one lock for the whole process.
   thread_local constinit RecentIcons<const char*, 16, 15> recent;
-  const std::string_view key = TypeKey(name);
   if (const char* const* icon = recent.Find(key)) return *icon;
   gchar* type = GuessType(name);
   const char* kept = GenericIconOf(type);
@@ -176,6 +164,10 @@ const char* GuessIconName(std::string_view name) {
   recent.Remember(key, kept);
   return kept;
 }
+
+}  // namespace
+
+const char* GuessIconName(std::string_view name) { return GuessIconNameByKey(name, TypeKey(name)); }
 
 void HintIconName(std::string_view name, const char* icon_name) {
   if (name.empty() || name.size() > NAME_MAX || icon_name == nullptr) return;
@@ -189,7 +181,8 @@ KeptIcon IconForFile(std::string_view name) {
   if (const KeptIcon* icon = recent_icons.Find(key)) return *icon;
   // Guessed for this very name on a listing's thread: a big folder of names
   // with types of their own then does not guess on this thread.
-  const KeptIcon icon = KeepGuessed(icon_hint.For(name) ? icon_hint.icon : GuessIconName(name));
+  const KeptIcon icon =
+      KeepGuessed(icon_hint.For(name) ? icon_hint.icon : GuessIconNameByKey(name, key));
   recent_icons.Remember(key, icon);
   return icon;
 }

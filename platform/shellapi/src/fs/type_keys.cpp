@@ -3,15 +3,16 @@
 #include <fnmatch.h>
 #include <glib.h>
 #include <limits.h>
-#include <locale.h>
 
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <fstream>
 #include <string>
-#include <unordered_set>
 #include <vector>
+
+#include "fs/byte_characters.h"
+#include "fs/fs_entry.h"
 
 namespace shellns {
 namespace {
@@ -19,11 +20,6 @@ namespace {
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsWild(char c) { return c == '*' || c == '?' || c == '[' || c == '\\'; }
-
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 
 // The type database's globs, from the same files GIO reads: those that may
 // match from a name's first byte, and the suffixes of the plain "*suffix"
@@ -70,15 +66,10 @@ class TypeGlobs {
     std::size_t length;      // of the names it matches; 0 when they vary
   };
 
-  // fnmatch turns everything into wide characters in a UTF-8 locale; the
-  // globs are ASCII and match bytes alike.
   static bool Fnmatch(const std::string& glob, std::string_view name) {
-    static const locale_t bytes = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(0));
     const std::string z(name);
-    const locale_t before = bytes != static_cast<locale_t>(0) ? uselocale(bytes) : nullptr;
-    const bool matched = fnmatch(glob.c_str(), z.c_str(), FNM_CASEFOLD) == 0;
-    if (before != nullptr) uselocale(before);
-    return matched;
+    const ByteCharacters bytes;
+    return fnmatch(glob.c_str(), z.c_str(), FNM_CASEFOLD) == 0;
   }
 
   // What a leading bracket admits, both cases; anything for "?" or a
@@ -181,7 +172,7 @@ class TypeGlobs {
 
   std::array<std::vector<std::string>, 256> byFirst_;
   std::vector<Pattern> patterns_;  // those starting with a bracket or "?"
-  std::unordered_set<std::string, TextHash, std::equal_to<>> suffixes_;
+  NameSet suffixes_;
   std::bitset<256> suffixStarts_;
   std::size_t longest_ = 0;
 };
