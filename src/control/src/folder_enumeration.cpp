@@ -33,6 +33,12 @@ bool ListedByName(IEnumIDList* list) {
          ordered && ordered->GetOrderColumn(&column) == S_OK && column == 0;
 }
 
+// Every pair of children then compares by the name column (see
+// CompareShellNodes).
+bool SortsByNameAscending(TFileSortType type, TFileSortOrder order) {
+  return type == so_Name && order == so_Ascending;
+}
+
 }  // namespace
 
 DWORD GetEnumFlags(TVisOptions options) {
@@ -108,8 +114,7 @@ void TNestora::EnumFolder(TShellNode* node) {
 void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,
                           ComPtr<IEnumIDList>& list) {
   // Children sorted by name ascending stand in the order a folder lists in.
-  TFolderListing listing(*Items(), node,
-                         FFileSortType == so_Name && FFileSortOrder == so_Ascending);
+  TFolderListing listing(*Items(), node, SortsByNameAscending(FFileSortType, FFileSortOrder));
   ResetFoundMarks(node);
   folder = node->NodeInfo.ShellFolder;
   bool listed = false;
@@ -161,8 +166,7 @@ void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,
 }
 
 bool TNestora::ListedInSortOrder(IEnumIDList* list) const {
-  // Every pair compares by the name column then (see CompareShellNodes).
-  return FFileSortType == so_Name && FFileSortOrder == so_Ascending && ListedByName(list);
+  return SortsByNameAscending(FFileSortType, FFileSortOrder) && ListedByName(list);
 }
 
 void TNestora::AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderListing& listing) {
