@@ -201,18 +201,10 @@ TEST_F(FsStatAhead, ListingsOfAShrunkAndAGrownFolderAnswerWhatTheDiskHolds) {
   auto folder = Folder();
   AskWhileListing(folder.Get());
   const auto check = [&](const char* step) {
-    std::vector<shellns::OwnedList> items;
+    const std::vector<shellns::OwnedList> items = List(folder.Get(), kAll);
     std::vector<std::string> names;
-    std::map<std::string, SFGAOF> whileListing;
-    {
-      ComPtr<IEnumIDList> e;
-      ASSERT_EQ(folder->EnumObjects(nullptr, kAll, e.Put()), S_OK);
-      LPITEMIDLIST p = nullptr;
-      ULONG fetched = 0;
-      while (e->Next(1, &p, &fetched) == S_OK) {
-        items.emplace_back(p);
-        names.push_back(DisplayName(folder.Get(), p, SHGDN_INFOLDER | SHGDN_FORPARSING));
-      }
+    for (const shellns::OwnedList& item : items) {
+      names.push_back(DisplayName(folder.Get(), item.get(), SHGDN_INFOLDER | SHGDN_FORPARSING));
     }
     // A folder object of its own, listed once, as the reference.
     const std::map<std::string, SFGAOF> reference = AskWhileListing(Folder().Get());
