@@ -136,14 +136,10 @@ void PrintFaults(const char* job, int n, std::vector<double> faults) {
   std::fflush(stdout);
 }
 
-struct TExpandTimes {
-  double ms, refreshMs, bareMs;
-};
-
 std::string Row(const char* job, TFolderKind kind) { return std::string(job) + " " + NameOf(kind); }
 
-TExpandTimes Timings(int n, TFolderKind kind, int runs = kRuns) {
-  TBench bench(n, kind);
+void Timings(TBench& bench, TFolderKind kind, int runs = kRuns) {
+  const int n = bench.Entries();
   const std::string& folder = bench.Folder();
   const int shown = bench.Shown();
   std::vector<double> bare, bare4, expand, refresh, changed, bareChanged, faults;
@@ -174,19 +170,54 @@ TExpandTimes Timings(int n, TFolderKind kind, int runs = kRuns) {
     Check(bench.Count(), shown, "changed refresh");
   }
   ReportAgainstBare(Row("refresh-headless-changed", kind).c_str(), n, changed, Median(bareChanged));
-  return {Median(expand), Median(refresh), bareMs};
+}
+
+// One round's times of the bare loop, an expansion and a refresh.
+struct TRound {
+  double bare, expand, refresh;
+};
+
+TRound Round(TBench& bench) {
+  bench.Forget();
+  TRound round{};
+  round.bare = Ms([&] { Check(BareListing(bench.Folder()), bench.Entries(), "readdir"); });
+  round.expand = Ms([&] { bench.Expand(); });
+  Check(bench.Count(), bench.Shown(), "expand");
+  round.refresh = Ms([&] { bench.Refresh(); });
+  Check(bench.Count(), bench.Shown(), "refresh");
+  return round;
+}
+
+void PrintRatios(const char* job, TFolderKind kind, int from, int to, std::vector<double> ratios,
+                 std::vector<double> bare) {
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("%s %s growth N=%d to %d: %.1fx [%.1f..%.1f] (readdir+fstatat %.1fx)\n", job,
+              NameOf(kind), from, to, Median(ratios), ratios.front(), ratios.back(), Median(bare));
 }
 
 // Linear work grows tenfold; the bare loop's own growth shows what the
-// machine's caches add.
-void PrintGrowth(TFolderKind kind, int from, const TExpandTimes& small, int to,
-                 const TExpandTimes& big) {
-  const double bare = big.bareMs / small.bareMs;
-  std::printf("expand-headless %s growth N=%d to %d: %.1fx (readdir+fstatat %.1fx)\n",
-              NameOf(kind), from, to, big.ms / small.ms, bare);
-  std::printf("refresh-headless-unchanged %s growth N=%d to %d: %.1fx (readdir+fstatat %.1fx)\n",
-              NameOf(kind), from, to, big.refreshMs / small.refreshMs, bare);
+// machine's caches add. The two sizes take turns, and each round's ratio
+// compares runs made seconds apart: a load that comes and goes on the
+// machine then moves both sides of a ratio alike.
+void PrintGrowth(TFolderKind kind, TBench& small, TBench& big, int rounds) {
+  std::vector<double> expand, refresh, bare;
+  for (int i = 0; i < rounds; ++i) {
+    const TRound s = Round(small), b = Round(big);
+    bare.push_back(b.bare / s.bare);
+    expand.push_back(b.expand / s.expand);
+    refresh.push_back(b.refresh / s.refresh);
+  }
+  PrintRatios("expand-headless", kind, small.Entries(), big.Entries(), expand, bare);
+  PrintRatios("refresh-headless-unchanged", kind, small.Entries(), big.Entries(), refresh, bare);
   std::fflush(stdout);
+}
+
+// The timing rows of both sizes of one folder, then their growth.
+void TimingsAndGrowth(TFolderKind kind, int from, int to, int runs, int rounds) {
+  TBench small(from, kind), big(to, kind);
+  Timings(small, kind, runs);
+  Timings(big, kind, runs);
+  PrintGrowth(kind, small, big, rounds);
 }
 
 constexpr const char* kProcessRun = "--process-run";
@@ -284,22 +315,21 @@ int main(int argc, char** argv) {
   // "--timings <kind> <n>": only the timing rows of one folder, for quick
   // comparisons of two builds.
   if (argc > 3 && std::strcmp(argv[1], kTimingsRun) == 0) {
-    Timings(std::atoi(argv[3]), static_cast<TFolderKind>(std::atoi(argv[2])));
+    const auto kind = static_cast<TFolderKind>(std::atoi(argv[2]));
+    TBench bench(std::atoi(argv[3]), kind);
+    Timings(bench, kind);
     RemoveDrive();
     return 0;
   }
   for (TFolderKind kind : {TFolderKind::Realistic, TFolderKind::Uniform}) {
     MemoryInOwnProcess(100000, kind);
-    const TExpandTimes small = Timings(10000, kind), big = Timings(100000, kind);
-    PrintGrowth(kind, 10000, small, 100000, big);
+    TimingsAndGrowth(kind, 10000, 100000, kRuns, kRuns);
   }
   // A million files of realistic names: empty, or their data would take
   // about 2 GB of disk; fewer runs, each takes seconds.
-  constexpr int kMillionRuns = 3;
+  constexpr int kMillionRuns = 3, kMillionRounds = 5;
   MemoryInOwnProcess(1000000, TFolderKind::RealisticEmpty);
-  const TExpandTimes tenth = Timings(100000, TFolderKind::RealisticEmpty, kMillionRuns);
-  const TExpandTimes million = Timings(1000000, TFolderKind::RealisticEmpty, kMillionRuns);
-  PrintGrowth(TFolderKind::RealisticEmpty, 100000, tenth, 1000000, million);
+  TimingsAndGrowth(TFolderKind::RealisticEmpty, 100000, 1000000, kMillionRuns, kMillionRounds);
   AcrossProcesses();
   RemoveDrive();
   return 0;
