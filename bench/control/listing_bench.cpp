@@ -237,6 +237,9 @@ std::string SelfPath() {
 // Each memory job runs in a process of its own: the tree keeps freed node
 // memory for the next fill, which a later job would otherwise not count.
 void MemoryInOwnProcess(int n, TFolderKind kind) {
+  // The folder is made here: making a million names would leave the job's
+  // heap in a state of its own.
+  { const TBench made(n, kind); }
   const std::string command = "'" + SelfPath() + "' " + kMemoryRun + " " +
                               std::to_string(static_cast<int>(kind)) + " " + std::to_string(n);
   std::fflush(stdout);
@@ -301,7 +304,7 @@ int main(int argc, char** argv) {
   InstallHeadless();
   // A folder to keep the bench folders in across runs (a million files take
   // minutes to make).
-  KeepFoldersIn(std::getenv("NESTORA_BENCH_KEEP"));
+  KeepFoldersIn(std::getenv(kKeepVariable));
   if (argc > 1 && std::strcmp(argv[1], kProcessRun) == 0) {
     const int status = ProcessRun();
     RemoveDrive();
@@ -321,6 +324,7 @@ int main(int argc, char** argv) {
     RemoveDrive();
     return 0;
   }
+  ShareFoldersWithChildren();
   for (TFolderKind kind : {TFolderKind::Realistic, TFolderKind::Uniform}) {
     MemoryInOwnProcess(100000, kind);
     TimingsAndGrowth(kind, 10000, 100000, kRuns, kRuns);

@@ -25,6 +25,12 @@ std::string& KeptRoot() {
 
 bool Kept() { return !KeptRoot().empty(); }
 
+// Whether the kept folder was made for this run only.
+bool& MadeForTheRun() {
+  static bool made = false;
+  return made;
+}
+
 // Drive C: for the whole run (the namespace reads the drive map once).
 const std::string& DriveRoot() {
   static const std::string root = [] {
@@ -47,13 +53,21 @@ void Check(int got, int want, const char* what) {
 }
 
 void RemoveDrive() {
-  if (!Kept()) std::filesystem::remove_all(DriveRoot());
+  if (!Kept() || MadeForTheRun()) std::filesystem::remove_all(DriveRoot());
 }
 
 void KeepFoldersIn(const char* path) {
   if (path == nullptr || *path == 0) return;
   std::filesystem::create_directories(path);
   KeptRoot() = std::filesystem::absolute(path).string();
+}
+
+void ShareFoldersWithChildren() {
+  if (!Kept()) {
+    KeptRoot() = MakeTempDir("listbench");
+    MadeForTheRun() = true;
+  }
+  setenv(kKeepVariable, KeptRoot().c_str(), 1);
 }
 
 const char* NameOf(TFolderKind kind) {

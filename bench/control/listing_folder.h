@@ -26,6 +26,12 @@ void RemoveDrive();
 // was made after Change. Programs that change a bench folder otherwise must
 // not keep it. nullptr or "" keeps nothing.
 void KeepFoldersIn(const char* path);
+// The variable a program reads KeepFoldersIn's path from.
+inline constexpr const char* kKeepVariable = "NESTORA_BENCH_KEEP";
+// The processes the program starts use its bench folders (the variable
+// names them): kept ones, else a folder for this run only, which
+// RemoveDrive removes.
+void ShareFoldersWithChildren();
 
 // The realistic folder, the same names with every file empty (for sizes
 // whose file data would not fit the disk), or the uniform one of short
