@@ -155,6 +155,25 @@ TEST(SmallBlocks, AddressesThatAreNotLiveBlocks) {
   EXPECT_TRUE(blocks.Free(b));
 }
 
+// Chunks emptied beyond those kept go back to the system: their blocks are
+// not known any more, the latest freed asked about first.
+TEST(SmallBlocks, BlocksOfChunksGivenBackAreNotKnown) {
+  SmallBlocks blocks;
+  constexpr std::size_t kSize = 48;
+  std::vector<void*> made((SmallBlocks::kKeptEmpty + 3) * (SmallBlocks::kChunkSize / kSize));
+  for (void*& p : made) {
+    p = blocks.Allocate(kSize);
+    ASSERT_NE(p, nullptr);
+  }
+  ASSERT_GT(blocks.ChunkBytes(), (SmallBlocks::kKeptEmpty + 2) * SmallBlocks::kChunkSize);
+  for (void* p : made) ASSERT_EQ(blocks.Free(p), kSize);
+  EXPECT_EQ(blocks.ChunkBytes(), SmallBlocks::kKeptEmpty * SmallBlocks::kChunkSize);
+  for (auto p = made.rbegin(); p != made.rend(); ++p) {
+    ASSERT_EQ(blocks.SizeOf(*p), std::nullopt);
+    ASSERT_EQ(blocks.Free(*p), std::nullopt);
+  }
+}
+
 // Sizes at the edges of the classes: zero, a class's top, one past it, the
 // largest small size; and none beyond it.
 TEST(SmallBlocks, SizesAtTheClassEdges) {

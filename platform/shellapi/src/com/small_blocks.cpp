@@ -102,8 +102,11 @@ SmallBlocks::~SmallBlocks() {
 
 SmallBlocks::Chunk* SmallBlocks::ChunkOf(const void* p) const {
   const auto base = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{kChunkSize - 1};
-  if (base == 0 || !chunks_.Find(reinterpret_cast<const void*>(base))) return nullptr;
-  return reinterpret_cast<Chunk*>(base);
+  auto* chunk = reinterpret_cast<Chunk*>(base);
+  if (chunk == lastFound_) return chunk;
+  if (base == 0 || !chunks_.Find(chunk)) return nullptr;
+  lastFound_ = chunk;
+  return chunk;
 }
 
 std::optional<std::size_t> SmallBlocks::LiveIndex(const Chunk& chunk, const void* p) {
@@ -144,6 +147,7 @@ void SmallBlocks::Release(Chunk* chunk) {
     ++emptyCount_;
     return;
   }
+  if (lastFound_ == chunk) lastFound_ = nullptr;
   chunks_.Erase(chunk);
   chunks::AlignedChunks::Give(chunk);
 }

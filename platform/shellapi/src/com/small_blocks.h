@@ -60,6 +60,9 @@ class SmallBlocks {
   void Release(Chunk* chunk);
 
   BlockTable chunks_;  // by address; the sizes there are unused
+  // The chunk the latest lookup found: blocks made one after another, and
+  // so mostly freed one after another, share their chunk.
+  mutable const Chunk* lastFound_ = nullptr;
   Chunk* room_[kClasses] = {};  // per class, the chunks with a block to give
   Chunk* empty_ = nullptr;
   std::size_t emptyCount_ = 0;
