@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -232,6 +233,49 @@ TEST_F(FsStatAhead, ListingsOfAShrunkAndAGrownFolderAnswerWhatTheDiskHolds) {
     MakeFile("grown " + std::to_string(i), std::string(static_cast<std::size_t>(i % 29), 'y'));
   }
   check("grown");
+}
+
+// Links are stated while the folder is read. Here every name has one
+// length, so each place in the names read is also another entry's place once
+// they are laid out in order, and the ".hidden" list drops some links after
+// their stat: each item still gets its own target's attributes, those of a
+// folder object that never lists and states each name parsed.
+class FsLinksStatedWhileReading : public FsFolderTest {};
+
+TEST_F(FsLinksStatedWhileReading, EachGetsItsOwnStat) {
+  MakeDir("target_dd");
+  MakeDir("target_dd/inner");
+  MakeFile("target_ff", "data");
+  std::string hidden;
+  for (int i = 0; i < 600; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "link %04d", (i * 7919) % 600);
+    MakeLink(name, i % 3 == 0 ? "target_dd" : i % 3 == 1 ? "target_ff" : "nowhere");
+    if (i % 5 == 0) hidden += std::string(name) + "\n";
+  }
+  MakeFile(".hidden", hidden);
+  auto listed = Folder();
+  ComPtr<IEnumIDList> e;
+  ASSERT_EQ(listed->EnumObjects(nullptr, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, e.Put()), S_OK);
+  auto parsed = Folder();
+  LPITEMIDLIST p = nullptr;
+  ULONG fetched = 0;
+  std::size_t count = 0;
+  while (e->Next(1, &p, &fetched) == S_OK) {
+    shellns::OwnedList item(p);
+    LPCITEMIDLIST one = item.get();
+    SFGAOF got = kListingMask;
+    ASSERT_EQ(listed->GetAttributesOf(1, &one, &got), S_OK);
+    const std::string name = DisplayName(listed.Get(), one, SHGDN_INFOLDER | SHGDN_FORPARSING);
+    const shellns::OwnedList again = Parse(parsed.Get(), Wide(name));
+    ASSERT_TRUE(again) << name;
+    LPCITEMIDLIST other = again.get();
+    SFGAOF expected = kListingMask;
+    ASSERT_EQ(parsed->GetAttributesOf(1, &other, &expected), S_OK);
+    EXPECT_EQ(got, expected) << name;
+    ++count;
+  }
+  EXPECT_EQ(count, 2u + 600u - 120u);
 }
 
 TEST_F(FsStatAhead, ItemThatVanishedAfterTheListingFailsValidation) {

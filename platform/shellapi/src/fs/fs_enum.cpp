@@ -42,6 +42,7 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
 
   ~FsEnum() override {
     StopStats();
+    listing_->spare_names = {};  // a probe of a big folder holds no buffer of its names
     folder_->EndListing(*listing_);
   }
 
@@ -230,14 +231,24 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
 
   // Everything after the first entry, read whole and in order.
   void ReadRest() {
+    // A folder listed before holds about as many entries as then; its names
+    // are read into the buffer of those then, whose pages are at hand.
+    const std::size_t expected = listing_->expected;
+    if (expected > pending_.size()) pending_.reserve(expected + expected / 32);
+    std::string& spare = listing_->spare_names;
+    if (spare.capacity() > names_->size()) {
+      spare.append(*names_);
+      names_->swap(spare);
+    }
+    spare = {};
     Read(SIZE_MAX);
-    names_->shrink_to_fit();  // the folder keeps them until its next listing
     folder_->ReserveListing(*listing_, pending_.size());
     // Sort by the packed keys as plain integers first. A key that stops
     // short cannot order names sharing that prefix; those end up adjacent and
     // are then sorted with the full comparison.
     const auto begin = pending_.begin() + 1, end = pending_.end();
     SortByKeys(begin, end);
+    PutNamesInOrder();
     for (auto at = begin; at != end;) {
       if (at->open_at == kWholeKey) {
         ++at;
@@ -280,6 +291,45 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
         if (mid < hi) std::inplace_merge(at(lo), at(mid), at(hi), less);
       });
     }
+  }
+
+  // Lays the names out in the order the entries go out, so that the run
+  // over runs of equal keys and the hand-out read them in order, not all
+  // over a buffer bigger than the caches. The names up to the first entry's
+  // stay where they are: the folder's listing names that one already.
+  void PutNamesInOrder() {
+    std::string& names = *names_;
+    const std::size_t kept = pending_.front().offset + pending_.front().length;
+    std::string ordered;
+    ordered.reserve(names.size() + names.size() / 32);
+    ordered.append(names, 0, kept);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> moved;  // of entries stated while reading
+    for (auto p = pending_.begin() + 1; p != pending_.end(); ++p) {
+      if (p->offset < kept) continue;
+      const auto to = static_cast<std::uint32_t>(ordered.size());
+      if (p->stated) moved.emplace_back(p->offset, to);
+      ordered.append(names, p->offset, p->length);
+      p->offset = to;
+    }
+    names.swap(ordered);
+    if (moved.empty()) return;
+    // entries_ and moved, both by the old offsets, walked side by side; the
+    // stats of entries dropped since go, their offsets may be taken now.
+    std::sort(moved.begin(), moved.end());
+    auto m = moved.begin();
+    std::size_t kept_stats = 0;
+    for (auto& e : entries_) {
+      while (m != moved.end() && m->first < e.first) ++m;
+      if (m != moved.end() && m->first == e.first) {
+        e.first = m->second;
+      } else if (e.first >= kept) {
+        continue;
+      }
+      entries_[kept_stats++] = e;
+    }
+    entries_.resize(kept_stats);
+    std::sort(entries_.begin(), entries_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
   }
 
   // Starts stating every entry after the first (handed out already) that is
@@ -378,12 +428,6 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
       if (end_ == S_FALSE) folder_->CompleteListing(*listing_);
       LetGoOfHandedOut();
       return end_;
-    }
-    // Names lie in the order they were read; fetch a later one's bytes now
-    // so that they are at hand when its turn comes.
-    constexpr std::size_t kAhead = 8;
-    if (next_ + kAhead < pending_.size()) {
-      __builtin_prefetch(names_->data() + pending_[next_ + kAhead].offset);
     }
     const std::size_t at = next_++;
     const Pending& p = pending_[at];

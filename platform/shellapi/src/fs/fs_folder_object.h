@@ -79,9 +79,15 @@ class FsFolder final : public NamespaceFolder {
 
     std::uint32_t number = 0;
     SHCONTF flags = 0;
-    // The enumerator's names as it read them; it only appends.
-    std::shared_ptr<const std::string> names;
+    // The enumerator's names as it read them; only it changes them, by
+    // appending.
+    std::shared_ptr<std::string> names;
     std::vector<Entry> entries;
+    // What the folder's previous listing held, when it was complete: about
+    // as many entries as this one will hand out, and the buffer of their
+    // names (emptied) for the enumerator to read into, if it reads that far.
+    std::size_t expected = 0;
+    std::string spare_names;
     // The record of entries.back() whole: questions about the newest entry
     // change it in place. It goes into its entry when the next one comes.
     Record newest;
@@ -101,7 +107,7 @@ class FsFolder final : public NamespaceFolder {
 
   // Listings (called by FsEnum).
   std::shared_ptr<Listing> BeginListing(SHCONTF flags, int dir_fd,
-                                        std::shared_ptr<const std::string> names);
+                                        std::shared_ptr<std::string> names);
   // The ".hidden" list a listing read, kept if it is still the latest.
   void ShareHiddenList(const Listing& listing, std::shared_ptr<const NameSet> list);
   // Room for what the listing will add: a big folder's entries move once.
@@ -123,8 +129,14 @@ class FsFolder final : public NamespaceFolder {
   void Forget(std::string_view name);
   void Index();
   // Before a new listing: indexes what the latest one found, unless it was
-  // complete; then its entries' storage, emptied, is handed back for reuse.
-  std::vector<Listing::Entry> RetireListing();
+  // complete; then its storage, emptied, is handed back for reuse (the
+  // names' only once its enumerator has gone).
+  struct RetiredStorage {
+    std::vector<Listing::Entry> entries;
+    std::size_t count = 0;  // entries it held
+    std::string names;
+  };
+  RetiredStorage RetireListing();
   static bool LookedFor(const Listing& listing, const Record& record);
   bool IsHidden(std::string_view name);
   const FsFolderContext* Context();

@@ -16,11 +16,13 @@
 namespace shellns {
 
 std::shared_ptr<FsFolder::Listing> FsFolder::BeginListing(
-    SHCONTF flags, int dir_fd, std::shared_ptr<const std::string> names) {
-  std::vector<Listing::Entry> storage = RetireListing();
+    SHCONTF flags, int dir_fd, std::shared_ptr<std::string> names) {
+  RetiredStorage storage = RetireListing();
   auto listing = std::make_shared<Listing>();
   // The pages stay resident: a big folder listed again does not fault them in.
-  listing->entries = std::move(storage);
+  listing->entries = std::move(storage.entries);
+  listing->expected = storage.count;
+  listing->spare_names = std::move(storage.names);
   listing->number = ++listings_;
   listing->flags = flags;
   listing->dir_fd = dir_fd;
@@ -129,7 +131,7 @@ FsFolder::Record* FsFolder::Find(std::string_view name) {
   return it == records_.end() ? nullptr : &it->second;
 }
 
-std::vector<FsFolder::Listing::Entry> FsFolder::RetireListing() {
+FsFolder::RetiredStorage FsFolder::RetireListing() {
   if (!listing_) return {};
   Listing& l = *listing_;
   if (!l.complete || l.pruned) {
@@ -142,11 +144,15 @@ std::vector<FsFolder::Listing::Entry> FsFolder::RetireListing() {
     it = LookedFor(l, it->second) ? records_.erase(it) : std::next(it);
   }
   l.pruned = true;
+  RetiredStorage storage;
+  if (l.names.use_count() == 1) storage.names = std::move(*l.names);
+  storage.names.clear();
   l.names = nullptr;
   l.indexed = 0;
-  std::vector<Listing::Entry> storage = std::move(l.entries);
+  storage.count = l.entries.size();
+  storage.entries = std::move(l.entries);
   l.entries = {};
-  storage.clear();
+  storage.entries.clear();
   return storage;
 }
 
