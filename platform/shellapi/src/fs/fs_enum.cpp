@@ -81,6 +81,7 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
   }
 
   HRESULT Reset() override {
+    folder_->RestartListing(*listing_);
     dir_.Rewind();
     read_ = false;
     return S_OK;

@@ -54,9 +54,9 @@ class FsFolder final : public NamespaceFolder {
   };
   using RecordMap = std::unordered_map<std::string, Record, NameHash, std::equal_to<>>;
 
-  // One enumerator run over the folder. Its entries are indexed into the
-  // folder's map only when a question is about an entry other than the
-  // newest, the one the tree asks about while listing.
+  // One enumerator run over the folder. Its entries stay packed: a question
+  // about one finds it by the listing's order and unpacks that one alone.
+  // The map holds records of entries the listing has not (or no longer) got.
   struct Listing {
     // An entry's record packed (a big folder keeps one per file while it is
     // listed), and where its name lies in names. Its listing is this one.
@@ -70,13 +70,25 @@ class FsFolder final : public NamespaceFolder {
       std::uint32_t mtime_nsec;
       std::uint32_t offset;
       std::uint16_t length;
-      std::uint8_t flags;  // is_link, broken, is_dir, stated, hidden, fresh
+      std::uint8_t flags;  // is_link, broken, is_dir, stated, hidden, fresh, listed as folder, gone
       std::int8_t has_subfolder;
     };
 #pragma pack(pop)
     static Entry Pack(std::uint32_t offset, std::uint32_t length, const Record& record);
     Record Unpack(const Entry& entry) const;
+    std::string_view NameOf(const Entry& entry) const;
+    // Calls f(i) for each entry named name, gone ones too, found by the
+    // listing's order (defined where it is used).
+    template <class F>
+    void ForEachNamed(std::string_view name, F&& f) const;
+    // Packs the open record back into its entry.
+    void Close();
+    // The record of entries[i], unpacked into open.
+    Record& Open(std::size_t i);
+    // Whether its entries are found by their order rather than in the map.
+    bool Searched() const { return in_order && !mapped; }
 
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     std::uint32_t number = 0;
     SHCONTF flags = 0;
     // The enumerator's names as it read them; only it changes them, by
@@ -88,12 +100,18 @@ class FsFolder final : public NamespaceFolder {
     // names (emptied) for the enumerator to read into, if it reads that far.
     std::size_t expected = 0;
     std::string spare_names;
-    // The record of entries.back() whole: questions about the newest entry
-    // change it in place. It goes into its entry when the next one comes.
-    Record newest;
+    // One entry's record whole, questions about it change it in place: the
+    // newest one's while the tree asks about each as it comes, else the
+    // entry last asked about. It goes back into its entry when another opens.
+    Record open;
+    std::size_t open_at = npos;
     std::size_t indexed = 0;  // entries already in the map
-    bool complete = false;    // readdir came to the end
-    bool pruned = false;
+    // Entries from the second on lie in the name column's order (the first
+    // may belong anywhere); false once the enumerator started over.
+    bool in_order = true;
+    bool mapped = false;    // entries go into the map (not in_order, or retired unfinished)
+    bool complete = false;  // readdir came to the end
+    bool pruned = false;    // the map holds no entry of its kinds that it did not see
     int dir_fd = -1;  // the enumerator's; -1 once it has gone
   };
 
@@ -116,6 +134,8 @@ class FsFolder final : public NamespaceFolder {
   void AddToListing(Listing& listing, std::uint32_t offset, std::uint32_t length,
                     const Record& record);
   void CompleteListing(Listing& listing);
+  // The enumerator starts over: entries handed out again come after the others.
+  void RestartListing(Listing& listing);
   void EndListing(Listing& listing);  // the enumerator is going
 
   // The pointers these hand out stay valid until another of them is called.
@@ -127,7 +147,11 @@ class FsFolder final : public NamespaceFolder {
   // validation of the first question about its entry; later ones look again.
   bool TakeFresh(Record& r);
   void Forget(std::string_view name);
+  // Moves the latest listing's entries into the map.
   void Index();
+  // Once the latest listing is complete: drops the records of the entries
+  // of its kinds it did not see.
+  void Prune();
   // Before a new listing: indexes what the latest one found, unless it was
   // complete; then its storage, emptied, is handed back for reuse (the
   // names' only once its enumerator has gone).

@@ -1,7 +1,8 @@
 // The file-system folder's cache of its entries. The tree asks about each
-// item right after the enumerator hands it out, so the newest entry of the
-// latest listing is checked first, without a hash lookup; the map is built
-// only when a question is about another entry.
+// item right after the enumerator hands it out, so the open entry of the
+// latest listing (the newest while it lists) is checked first; another entry
+// is found by a binary search in the listing's order, and only records the
+// listing has not got go into the map.
 #include <climits>
 #include <fcntl.h>
 #include <limits.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "fs/fs_folder_object.h"
+#include "items/natural_compare.h"
 
 namespace shellns {
 
@@ -53,6 +55,8 @@ enum EntryFlag : std::uint8_t {
   kStated = 8,
   kHidden = 16,
   kFresh = 32,
+  kListedDir = 64,  // as it was listed: where it lies in the listing's order
+  kGone = 128,      // forgotten since: the map answers for its name
 };
 
 }  // namespace
@@ -100,15 +104,54 @@ FsFolder::Record FsFolder::Listing::Unpack(const Entry& packed) const {
   return r;
 }
 
+std::string_view FsFolder::Listing::NameOf(const Entry& e) const {
+  return std::string_view(names->data() + e.offset, e.length);
+}
+
+template <class F>
+void FsFolder::Listing::ForEachNamed(std::string_view name, F&& f) const {
+  if (entries.empty()) return;
+  if (NameOf(entries[0]) == name) f(std::size_t{0});
+  // From the second on: folders first, each kind by NaturalCompare, which
+  // ties only equal names.
+  const auto begin = entries.begin() + 1, end = entries.end();
+  for (const bool dir : {true, false}) {
+    auto it = std::partition_point(begin, end, [&](const Entry& e) {
+      const bool listed_dir = (e.flags & kListedDir) != 0;
+      if (listed_dir != dir) return listed_dir;
+      return NaturalCompare(NameOf(e), name) < 0;
+    });
+    for (; it != end && ((it->flags & kListedDir) != 0) == dir && NameOf(*it) == name; ++it) {
+      f(static_cast<std::size_t>(it - entries.begin()));
+    }
+  }
+}
+
+void FsFolder::Listing::Close() {
+  Entry& e = entries[open_at];
+  const auto kept = static_cast<std::uint8_t>(e.flags & (kListedDir | kGone));
+  e = Pack(e.offset, e.length, open);
+  e.flags |= kept;
+  open_at = npos;
+}
+
+FsFolder::Record& FsFolder::Listing::Open(std::size_t i) {
+  if (open_at == i) return open;
+  if (open_at != npos) Close();
+  open = Unpack(entries[i]);
+  open_at = i;
+  return open;
+}
+
 void FsFolder::AddToListing(Listing& listing, std::uint32_t offset, std::uint32_t length,
                             const Record& record) {
   if (&listing != listing_.get()) return;  // a newer listing took over
-  if (!listing.entries.empty()) {
-    Listing::Entry& last = listing.entries.back();
-    last = Listing::Pack(last.offset, last.length, listing.newest);
-  }
-  listing.entries.push_back(Listing::Pack(offset, length, record));
-  listing.newest = record;
+  if (listing.open_at != Listing::npos) listing.Close();
+  Listing::Entry packed = Listing::Pack(offset, length, record);
+  if (record.entry.is_dir) packed.flags |= kListedDir;
+  listing.entries.push_back(packed);
+  listing.open = record;
+  listing.open_at = listing.entries.size() - 1;
 }
 
 void FsFolder::CompleteListing(Listing& listing) {
@@ -117,16 +160,29 @@ void FsFolder::CompleteListing(Listing& listing) {
   if (listing.entries.capacity() / 2 > listing.entries.size()) listing.entries.shrink_to_fit();
 }
 
+void FsFolder::RestartListing(Listing& listing) {
+  if (&listing == listing_.get() && !listing.entries.empty()) listing.in_order = false;
+}
+
 void FsFolder::EndListing(Listing& listing) { listing.dir_fd = -1; }
 
 FsFolder::Record* FsFolder::Find(std::string_view name) {
-  if (listing_ && listing_->indexed < listing_->entries.size()) {
-    const Listing::Entry& newest = listing_->entries.back();
-    if (std::string_view(*listing_->names).substr(newest.offset, newest.length) == name) {
-      return &listing_->newest;
+  if (listing_) {
+    Listing& l = *listing_;
+    if (l.open_at != Listing::npos && l.NameOf(l.entries[l.open_at]) == name) return &l.open;
+    if (l.Searched()) {
+      Prune();
+      // A name listed twice (readdir may meet an entry made meanwhile
+      // again) answers with its later entry.
+      std::size_t live = Listing::npos;
+      l.ForEachNamed(name, [&](std::size_t i) {
+        if ((l.entries[i].flags & kGone) == 0) live = i;
+      });
+      if (live != Listing::npos) return &l.Open(live);
+    } else {
+      Index();
     }
   }
-  Index();
   auto it = records_.find(name);
   return it == records_.end() ? nullptr : &it->second;
 }
@@ -134,12 +190,12 @@ FsFolder::Record* FsFolder::Find(std::string_view name) {
 FsFolder::RetiredStorage FsFolder::RetireListing() {
   if (!listing_) return {};
   Listing& l = *listing_;
-  if (!l.complete || l.pruned) {
+  if (!l.complete || l.mapped) {
     Index();  // what the previous listing found so far
     return {};
   }
   // A complete listing covered every entry of the kinds it asked for, and the
-  // new one will too: indexing its entries now would be wasted.
+  // new one will too: its entries and the map's records of those kinds go.
   for (auto it = records_.begin(); it != records_.end();) {
     it = LookedFor(l, it->second) ? records_.erase(it) : std::next(it);
   }
@@ -148,7 +204,7 @@ FsFolder::RetiredStorage FsFolder::RetireListing() {
   if (l.names.use_count() == 1) storage.names = std::move(*l.names);
   storage.names.clear();
   l.names = nullptr;
-  l.indexed = 0;
+  l.open_at = Listing::npos;
   storage.count = l.entries.size();
   storage.entries = std::move(l.entries);
   l.entries = {};
@@ -162,29 +218,47 @@ bool FsFolder::LookedFor(const Listing& l, const Record& r) {
          (!r.hidden || (l.flags & SHCONTF_INCLUDEHIDDEN) != 0);
 }
 
-void FsFolder::Index() {
-  if (!listing_) return;
+void FsFolder::Prune() {
   Listing& l = *listing_;
-  const std::string_view names = l.names ? std::string_view(*l.names) : std::string_view();
-  for (; l.indexed < l.entries.size(); ++l.indexed) {
-    const Listing::Entry& e = l.entries[l.indexed];
-    records_.insert_or_assign(std::string(names.substr(e.offset, e.length)),
-                              l.indexed + 1 == l.entries.size() ? l.newest : l.Unpack(e));
-  }
   if (!l.complete || l.pruned) return;
-  // A complete listing shows which entries of the kinds it asked for are gone.
   for (auto it = records_.begin(); it != records_.end();) {
     const Record& r = it->second;
     it = LookedFor(l, r) && r.listing < l.number ? records_.erase(it) : std::next(it);
   }
   l.pruned = true;
+}
+
+void FsFolder::Index() {
+  if (!listing_) return;
+  Listing& l = *listing_;
+  l.mapped = true;
+  for (; l.indexed < l.entries.size(); ++l.indexed) {
+    const Listing::Entry& e = l.entries[l.indexed];
+    if ((e.flags & kGone) != 0) continue;
+    records_.insert_or_assign(std::string(l.NameOf(e)),
+                              l.indexed == l.open_at ? l.open : l.Unpack(e));
+  }
+  l.open_at = Listing::npos;
+  if (!l.complete || l.pruned) return;
+  // A complete listing shows which entries of the kinds it asked for are gone.
+  Prune();
   l.entries = {};  // all in the map now
-  l.names = nullptr;
   l.indexed = 0;
+  // The enumerator appends to the names after a restart while it lives.
+  if (l.dir_fd < 0) l.names = nullptr;
 }
 
 void FsFolder::Forget(std::string_view name) {
-  Index();
+  if (listing_ && listing_->Searched()) {
+    Listing& l = *listing_;
+    Prune();
+    l.ForEachNamed(name, [&](std::size_t i) {
+      if (i == l.open_at) l.Close();
+      l.entries[i].flags |= kGone;
+    });
+  } else {
+    Index();
+  }
   if (auto it = records_.find(name); it != records_.end()) records_.erase(it);
 }
 

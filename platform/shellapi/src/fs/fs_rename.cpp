@@ -69,6 +69,8 @@ HRESULT FsFolder::SetNameOf(HWND hwnd, LPCITEMIDLIST pidl, LPCWSTR pszName, SHGD
       err != 0) {
     return RefuseRename(hwnd, shown, RenameErrorText(err, *new_name), HResultFromErrno(err));
   }
+  // Nothing was there by the new name: what was known of it is stale.
+  Forget(*new_name);
   if (const Record* known = Find(old_name)) {
     Record record = *known;
     Forget(old_name);
