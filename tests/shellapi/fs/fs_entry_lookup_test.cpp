@@ -2,7 +2,6 @@
 // runs and after it: the answers are the disk's and a fresh folder's, for
 // names that sort next to each other but differ in their bytes, for entries
 // gone, made again, renamed, and for a listing started over.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "com/utf_conversions.h"
 #include "fixtures/fs_fixture.h"
 #include "fs/fs_items.h"
 
@@ -55,7 +53,8 @@ class FsEntryLookup : public FsFolderTest, public ::testing::WithParamInterface<
       Make(std::string("~link ") + close, kLinkToDir, i++);
     }
     std::mt19937 rng(18);
-    const std::string pieces[] = {"a", "A", "b", "0", "1", "01", " ", ".", "_", "\xC3\xA9", "E\xCC\x81"};
+    const std::string pieces[] = {"a", "A",  "b", "0", "1", "01",
+                                  " ", ".", "_", "\xC3\xA9", "E\xCC\x81"};
     std::set<std::string> made;
     while (static_cast<int>(made.size()) < GetParam()) {
       std::string name;
@@ -262,7 +261,8 @@ TEST_P(FsEntryLookup, GoneEntriesStayGoneAndOnesMadeAgainAnswerAsTheyAreNow) {
     EXPECT_EQ(Attributes(folder.Get(), item, SFGAO_VALIDATE | SFGAO_FOLDER, &a),
               HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND))
         << NameOf(folder.Get(), item);
-    EXPECT_EQ(Attributes(folder.Get(), item, SFGAO_FOLDER, &a), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND))
+    EXPECT_EQ(Attributes(folder.Get(), item, SFGAO_FOLDER, &a),
+              HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND))
         << NameOf(folder.Get(), item);
   }
   // Made again, a folder as a file and the rest as folders.
@@ -287,7 +287,9 @@ TEST_P(FsEntryLookup, RenamedEntriesAnswerByTheirNewNames) {
   auto folder = Folder();
   const std::vector<shellns::OwnedList> items = List(folder.Get(), kAll);
   std::map<std::string, LPCITEMIDLIST> by_name;
-  for (const shellns::OwnedList& item : items) by_name[NameOf(folder.Get(), item.get())] = item.get();
+  for (const shellns::OwnedList& item : items) {
+    by_name[NameOf(folder.Get(), item.get())] = item.get();
+  }
   struct Case {
     const char* from;
     const char* to;
@@ -328,7 +330,8 @@ TEST_P(FsEntryLookup, RenamedEntriesAnswerByTheirNewNames) {
   for (const shellns::OwnedList& item : List(folder.Get(), kAll)) {
     SFGAOF a = 0;
     ASSERT_EQ(Attributes(folder.Get(), item.get(), kListingMask, &a), S_OK);
-    EXPECT_EQ(a, reference.at(NameOf(folder.Get(), item.get()))) << NameOf(folder.Get(), item.get());
+    const std::string name = NameOf(folder.Get(), item.get());
+    EXPECT_EQ(a, reference.at(name)) << name;
   }
 }
 
@@ -363,9 +366,10 @@ TEST_P(FsEntryLookup, AListingStartedOverAnswersAsAFreshFolder) {
   listAsking(half);
   // One handed out and asked about, then gone: the folder learns so from a
   // failed validation.
-  const auto dir = std::find_if(items.begin() + 1, items.end(), [&](const shellns::OwnedList& item) {
-    return NameOf(folder.Get(), item.get()).rfind("dir ", 0) == 0;
-  });
+  const auto dir =
+      std::find_if(items.begin() + 1, items.end(), [&](const shellns::OwnedList& item) {
+        return NameOf(folder.Get(), item.get()).rfind("dir ", 0) == 0;
+      });
   ASSERT_NE(dir, items.end());
   const LPCITEMIDLIST gone = dir->get();
   gone_name = NameOf(folder.Get(), gone);
