@@ -2,13 +2,16 @@
 // headless back end (refresh-headless-changed: after 1% of the files were
 // added and 1% removed), how the expansion grows from 10,000 to 100,000
 // files and from 100,000 to 1,000,000, the memory one expansion holds per
-// node and what it is made of, and how the times vary across processes.
+// node and what it is made of, what a user's first questions about entries
+// in the middle then add (first-question), and how the times vary across
+// processes.
 #include <malloc.h>
 #include <sys/personality.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +94,46 @@ TNodeParts PartsPerNode(const TTreeNode* parent, std::size_t listBytes) {
   return parts;
 }
 
+// A user's first clicks on entries of the folder after it was listed (any
+// but the newest the listing handed out): how long the first question takes
+// and the later ones, and what they add to the bytes held and to the peak.
+struct TQuestions {
+  double firstMs = 0;
+  std::vector<double> laterMs;
+  double heldAdded = 0, peakAdded = 0;  // bytes per node
+};
+
+TQuestions AskAtRandom(TBench& bench, int nodes) {
+  constexpr int kQuestions = 20;
+  TTreeNode* parent = bench.Node();
+  IShellFolder* folder = AsShellNode(parent)->NodeInfo.ShellFolder.Get();
+  const std::size_t heldBefore = HeldBytes();
+  const double peakBefore = StatusKb("VmHWM:");
+  TQuestions q;
+  std::uint32_t pick = 18;
+  for (int i = 0; i < kQuestions; ++i) {
+    pick = pick * 1103515245u + 12345u;  // the same entries in every build
+    const auto at = static_cast<int>(pick % static_cast<std::uint32_t>(nodes - 1));
+    const TTreeNode* child = parent->Item(at);
+    LPCITEMIDLIST item = AsShellNode(child)->NodeInfo.RelativePidl;
+    SFGAOF attributes = SFGAO_VALIDATE | SFGAO_FOLDER | SFGAO_CANRENAME | SFGAO_READONLY;
+    HRESULT hr = E_FAIL;
+    const double ms = Ms([&] { hr = folder->GetAttributesOf(1, &item, &attributes); });
+    if (hr != S_OK) {
+      std::fprintf(stderr, "a question about a listed entry failed\n");
+      std::exit(1);
+    }
+    if (i == 0) {
+      q.firstMs = ms;
+    } else {
+      q.laterMs.push_back(ms);
+    }
+  }
+  q.heldAdded = (static_cast<double>(HeldBytes()) - static_cast<double>(heldBefore)) / nodes;
+  q.peakAdded = (StatusKb("VmHWM:") - peakBefore) * 1024.0 / nodes;
+  return q;
+}
+
 // Bytes the heap holds, and the process's peak resident size, per node of
 // one expansion, what of it is beyond the tree view's own nodes, and what it
 // is made of.
@@ -109,6 +152,9 @@ void MemoryPerNode(int n, TFolderKind kind) {
   const double peak = (StatusKb("VmHWM:") - residentBefore) * 1024.0 / nodes;
   Check(bench.Count(), nodes, "memory");
   const TNodeParts parts = PartsPerNode(bench.Node(), listBytes);
+  // Before the plain tree below raises the peak.
+  const TQuestions questions = AskAtRandom(bench, nodes);
+  const double peakAfterQuestions = (StatusKb("VmHWM:") - residentBefore) * 1024.0 / nodes;
   const double own = PlainTreeBytesPerNode(bench.Node());
   std::printf(
       "memory %s N=%d: %.0f bytes per node held (%.0f beyond the tree view's own %.0f), "
@@ -119,6 +165,14 @@ void MemoryPerNode(int n, TFolderKind kind) {
       "(the folder's records of its entries, the children array)\n",
       NameOf(kind), n, parts.node, parts.label, parts.list,
       held - parts.node - parts.label - parts.list);
+  std::vector<double> later = questions.laterMs;
+  std::sort(later.begin(), later.end());
+  std::printf(
+      "first-question %s N=%d: %.3f ms, the next %zu %.3f ms [%.3f..%.3f] each; "
+      "%+.0f bytes per node held, %+.0f peak resident, %.0f bytes per node peak resident after "
+      "them\n",
+      NameOf(kind), n, questions.firstMs, later.size(), Median(later), later.front(), later.back(),
+      questions.heldAdded, questions.peakAdded, peakAfterQuestions);
   std::fflush(stdout);
 }
 
