@@ -93,7 +93,7 @@ std::int32_t TChildIndex::LookAhead(LPCITEMIDLIST pidl) {
 
 std::int32_t TChildIndex::EntryOf(const TTreeNode* child) {
   // The child's place is its entry's while no child before it went or came;
-  // a deletion from the last child to the first keeps it so.
+  // a deletion of many children tells of each while all are in place.
   const auto at = static_cast<std::size_t>(child->Index());
   if (at < FEntries.size() && FEntries[at].Node == child) return static_cast<std::int32_t>(at);
   for (std::size_t i = 0; i < FEntries.size(); ++i) {
@@ -221,14 +221,11 @@ void ResetFoundMarks(TTreeNode* node) {
 }
 
 void DeleteUnfoundChildren(TTreeNode* node) {
-  TTreeNodes& items = *node->Owner();
-  TNodeWatch parent(items, node);
-  TNodeWatch next(items, node->GetLastChild());
-  // The previous sibling is taken before a child goes; a host's OnDeletion
-  // handler may delete it too, and then the walk ends.
-  while (parent && next) {
-    auto* child = AsShellNode(next.Get());
-    next.Reset(child->getPrevSibling());
-    if (!child->NodeInfo.Found) child->Delete();
+  std::vector<TTreeNode*> gone;
+  for (int i = 0; i < node->Count(); ++i) {
+    if (!AsShellNode(node->Item(i))->NodeInfo.Found) gone.push_back(node->Item(i));
   }
+  // One deletion: the children close up once, not once per gone child. A
+  // host's OnDeletion handler may delete other nodes meanwhile, node too.
+  node->DeleteChildren(gone);
 }

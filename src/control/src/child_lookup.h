@@ -87,6 +87,6 @@ std::size_t HashFirstItem(LPCITEMIDLIST pidl);
 TShellNode* FindChildByPidl(TChildIndex& index, LPCITEMIDLIST pidl);
 // Clears Found on every child of node.
 void ResetFoundMarks(TTreeNode* node);
-// Deletes every child of node whose Found is clear, from the last to the
-// first; host handlers that run during a deletion may delete more.
+// Deletes every child of node whose Found is clear, in one pass over the
+// children; host handlers that run during the deletion may delete more.
 void DeleteUnfoundChildren(TTreeNode* node);

@@ -71,11 +71,18 @@ void TFolderListing::ChildrenReordering(TTreeNode* parent) {
   if (parent && parent == FNode.Get()) FInListedOrder = false;
 }
 
+void TFolderListing::Leaving(TTreeNode* child) {
+  if (AsShellNode(child)->NodeInfo.Found) --FFound;
+  FChildren.Forget(child);
+  if (!FAdded.empty()) FAdded.erase(child);
+}
+
 void TFolderListing::NodesRemoving(TTreeNode* parent, int first, int last) {
   if (!parent || parent != FNode.Get()) return;
-  for (int i = first; i <= last; ++i) {
-    if (AsShellNode(parent->Item(i))->NodeInfo.Found) --FFound;
-    FChildren.Forget(parent->Item(i));
-    if (!FAdded.empty()) FAdded.erase(parent->Item(i));
-  }
+  for (int i = first; i <= last; ++i) Leaving(parent->Item(i));
+}
+
+void TFolderListing::ChildrenRemoving(TTreeNode* parent, std::span<const int> rows) {
+  if (!parent || parent != FNode.Get()) return;
+  for (const int i : rows) Leaving(parent->Item(i));
 }

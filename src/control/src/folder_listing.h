@@ -60,6 +60,9 @@ class TFolderListing : private TTreeNodesObserver {
  private:
   void NodeInserting(TTreeNode* parent, int index) override;
   void NodesRemoving(TTreeNode* parent, int first, int last) override;
+  void ChildrenRemoving(TTreeNode* parent, std::span<const int> rows) override;
+  // Before a child of the node goes.
+  void Leaving(TTreeNode* child);
   void ChildrenReordering(TTreeNode* parent) override;
 
   TTreeNodes& FItems;

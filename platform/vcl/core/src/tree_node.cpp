@@ -323,6 +323,18 @@ void TTreeNode::DeleteChildren() {
   FOwner->DeleteRange(this, 0, Count() - 1);
 }
 
+void TTreeNode::DeleteChildren(std::span<TTreeNode* const> children) {
+  std::vector<TTreeNode*> tops;
+  tops.reserve(children.size());
+  for (TTreeNode* c : children) {
+    if (c && c->FParent == this && !c->FDeleting) tops.push_back(c);
+  }
+  std::sort(tops.begin(), tops.end(),
+            [](const TTreeNode* a, const TTreeNode* b) { return a->Index() < b->Index(); });
+  tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+  FOwner->RemoveChildren(this, std::move(tops));
+}
+
 bool TTreeNode::EditText() { return TreeView()->StartEdit(this); }
 
 void TTreeNode::EndEdit(bool cancel) {

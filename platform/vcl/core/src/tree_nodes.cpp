@@ -100,52 +100,90 @@ void TTreeNodes::Clear() {
 }
 
 void TTreeNodes::DeleteRange(TTreeNode* parent, int first, int last) {
-  auto& siblings = parent->OwnChildren();
+  const auto& siblings = parent->Children();
   // Nodes already on their way out are left to the deletion under way.
   for (int i = first; i <= last; ++i) {
     if (siblings[static_cast<std::size_t>(i)]->FDeleting) return;
   }
-  std::vector<TTreeNode*> tops(siblings.begin() + first, siblings.begin() + last + 1);
+  RemoveChildren(parent, {siblings.begin() + first, siblings.begin() + last + 1});
+}
+
+namespace {
+
+bool ByPosition(const TTreeNode* a, const TTreeNode* b) { return a->Index() < b->Index(); }
+
+}  // namespace
+
+void TTreeNodes::RemoveChildren(TTreeNode* parent, std::vector<TTreeNode*> tops) {
+  if (tops.empty()) return;
   std::vector<TTreeNode*> going;
   for (TTreeNode* top : tops) {
     for (TTreeNode* n = top; n && (n == top || n->HasAsParent(top)); n = n->GetNext()) {
+      // A node an outer deletion has told of already is not told again.
+      if (n->FDeletionTold) continue;
       n->FDeleting = true;
       going.push_back(n);
     }
   }
-  TTreeNode* shownParent = parent == FRoot.get() ? nullptr : parent;
-  FOwner->NodesLeaving(shownParent, first, last);
+  FOwner->NodesLeaving(parent == FRoot.get() ? nullptr : parent, tops);
   // OnDeletion for every node, children before their parent, while the
   // nodes are still in the tree.
+  const TNodeWatch stays(*this, parent);
   if (!FOwner->Destroying()) {
-    for (auto it = going.rbegin(); it != going.rend(); ++it) FOwner->Delete(*it);
-  }
-  // Handlers may have moved the nodes' siblings: remove runs of neighbours
-  // as they stand now, from the end.
-  std::sort(tops.begin(), tops.end(),
-            [](TTreeNode* a, TTreeNode* b) { return a->Index() < b->Index(); });
-  while (!tops.empty()) {
-    std::size_t runStart = tops.size() - 1;
-    while (runStart > 0 && tops[runStart - 1]->Index() + 1 == tops[runStart]->Index()) {
-      --runStart;
+    for (auto it = going.rbegin(); it != going.rend(); ++it) {
+      (*it)->FDeletionTold = true;
+      FOwner->Delete(*it);
+      // A handler deleted parent (or above it): that deletion told of the
+      // nodes left here and freed them.
+      if (!stays) return;
     }
-    const int from = tops[runStart]->Index();
-    const int to = tops.back()->Index();
-    Notify([&](TTreeNodesObserver& o) { o.NodesRemoving(shownParent, from, to); });
-    siblings.erase(siblings.begin() + from, siblings.begin() + to + 1);
-    parent->ChildrenMoved(static_cast<std::size_t>(from));
-    for (std::size_t i = runStart; i < tops.size(); ++i) {
-      tops[i]->FParent = nullptr;
-      for (TTreeNode* n = tops[i]; n; n = n->GetNext())
-        --FCount;  // GetNext stays inside a detached subtree
-    }
-    Notify([&](TTreeNodesObserver& o) { o.NodesRemoved(shownParent, from, to); });
-    for (std::size_t i = runStart; i < tops.size(); ++i) FreeSubtree(tops[i]);
-    tops.resize(runStart);
   }
+  // Handlers may have moved the nodes' siblings: they go from where they
+  // stand now.
+  std::sort(tops.begin(), tops.end(), ByPosition);
+  DetachChildren(parent, tops);
+  for (TTreeNode* top : tops) FreeSubtree(top);
   // The list of children goes with the last of them.
   if (parent->FChildren && parent->FChildren->Items.empty()) parent->FChildren.reset();
   if (parent != FRoot.get()) parent->CollapseIfEmpty();
+}
+
+void TTreeNodes::DetachChildren(TTreeNode* parent, const std::vector<TTreeNode*>& tops) {
+  TTreeNode* shownParent = parent == FRoot.get() ? nullptr : parent;
+  auto& siblings = parent->OwnChildren();
+  const int first = tops.front()->Index();
+  const int last = tops.back()->Index();
+  const bool oneRun = last - first + 1 == static_cast<int>(tops.size());
+  std::vector<int> rows;
+  if (oneRun) {
+    Notify([&](TTreeNodesObserver& o) { o.NodesRemoving(shownParent, first, last); });
+    siblings.erase(siblings.begin() + first, siblings.begin() + last + 1);
+  } else {
+    rows.reserve(tops.size());
+    for (const TTreeNode* top : tops) rows.push_back(top->Index());
+    Notify([&](TTreeNodesObserver& o) { o.ChildrenRemoving(shownParent, rows); });
+    // One pass closes every gap.
+    auto kept = static_cast<std::size_t>(first);
+    std::size_t next = 0;
+    for (auto i = static_cast<std::size_t>(first); i < siblings.size(); ++i) {
+      if (next < rows.size() && static_cast<std::size_t>(rows[next]) == i) {
+        ++next;
+      } else {
+        siblings[kept++] = siblings[i];
+      }
+    }
+    siblings.resize(kept);
+  }
+  parent->ChildrenMoved(static_cast<std::size_t>(first));
+  for (TTreeNode* top : tops) {
+    top->FParent = nullptr;
+    for (TTreeNode* n = top; n; n = n->GetNext()) --FCount;  // GetNext stays inside a detached subtree
+  }
+  if (oneRun) {
+    Notify([&](TTreeNodesObserver& o) { o.NodesRemoved(shownParent, first, last); });
+  } else {
+    Notify([&](TTreeNodesObserver& o) { o.ChildrenRemoved(shownParent, rows); });
+  }
 }
 
 void TTreeNodes::FreeSubtree(TTreeNode* node) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "vcl/tree_view.h"
 
 #include "vcl/peer.h"
@@ -82,36 +84,42 @@ void TCustomTreeView::SetSelected(TTreeNode* node) {
   Change(node);
 }
 
-void TCustomTreeView::NodesLeaving(TTreeNode* parent, int first, int last) {
+void TCustomTreeView::NodesLeaving(TTreeNode* parent, const std::vector<TTreeNode*>& tops) {
   TTreeNode* container = parent ? parent : FNodes->FRoot.get();
-  auto inRange = [&](TTreeNode* n) {
-    for (int i = first; i <= last; ++i) {
-      TTreeNode* top = container->Children()[static_cast<std::size_t>(i)];
-      if (n == top || n->HasAsParent(top)) return true;
-    }
-    return false;
+  const auto& siblings = container->Children();
+  // Where among tops the child of container that n is in stands; -1 when
+  // n is in none of them.
+  auto topOf = [&](TTreeNode* n) -> std::ptrdiff_t {
+    while (n && n->FParent != container) n = n->FParent;
+    if (!n) return -1;
+    const auto it = std::lower_bound(tops.begin(), tops.end(), n->Index(),
+                                     [](TTreeNode* t, int i) { return t->Index() < i; });
+    return it != tops.end() && *it == n ? it - tops.begin() : -1;
   };
-  if (FEditingNode && inRange(FEditingNode)) {
+  if (FEditingNode && topOf(FEditingNode) >= 0) {
     if (TreePeer()) TreePeer()->CancelEdit();
     FEditingNode = nullptr;
   }
-  if (FSelected && inRange(FSelected)) {
-    // As the window system's tree does: the next sibling, else the
-    // previous one, else the parent takes the selection. It cannot be
-    // refused, so OnChanging is not asked.
-    TTreeNode* next = nullptr;
-    if (static_cast<std::size_t>(last) + 1 < container->Children().size()) {
-      next = container->Children()[static_cast<std::size_t>(last) + 1];
-    } else if (first > 0) {
-      next = container->Children()[static_cast<std::size_t>(first) - 1];
-    } else {
-      next = parent;
-    }
-    TTreeNode* old = FSelected;
-    FSelected = next;
-    FNodes->Notify([&](TTreeNodesObserver& o) { o.SelectionChanged(old, next); });
-    if (!Destroying()) Change(next);
+  const std::ptrdiff_t at = FSelected ? topOf(FSelected) : -1;
+  if (at < 0) return;
+  // As the window system's tree does: the next sibling that stays, else
+  // the previous one, else the parent takes the selection. It cannot be
+  // refused, so OnChanging is not asked.
+  auto k = static_cast<std::size_t>(at);
+  int after = tops[k]->Index() + 1;
+  for (std::size_t j = k + 1; j < tops.size() && tops[j]->Index() == after; ++j) ++after;
+  int before = tops[k]->Index() - 1;
+  for (std::size_t j = k; j > 0 && tops[j - 1]->Index() == before; --j) --before;
+  TTreeNode* next = parent;
+  if (static_cast<std::size_t>(after) < siblings.size()) {
+    next = siblings[static_cast<std::size_t>(after)];
+  } else if (before >= 0) {
+    next = siblings[static_cast<std::size_t>(before)];
   }
+  TTreeNode* old = FSelected;
+  FSelected = next;
+  FNodes->Notify([&](TTreeNodesObserver& o) { o.SelectionChanged(old, next); });
+  if (!Destroying()) Change(next);
 }
 
 TTreeHit TCustomTreeView::GetHitTestInfoAt(int x, int y) {

@@ -135,6 +135,17 @@ void TQtTreePeer::NodesRemoved(TTreeNode*, int, int) {
   Tree()->ShowSelected(FModel->IndexOf(FView.Selected()));
 }
 
+void TQtTreePeer::ChildrenRemoving(TTreeNode*, std::span<const int>) {
+  // Rows that go from many places in one pass cannot be told row by row
+  // (each notice must leave the model as it stands): the view reads the
+  // model again, as after a bracket, and gets its state back.
+  if (!FResetOpen) OpenReset();
+}
+
+void TQtTreePeer::ChildrenRemoved(TTreeNode*, std::span<const int>) {
+  if (FDepth == 0) Flush();
+}
+
 void TQtTreePeer::ChildrenReordering(TTreeNode* parent) {
   if (Batched()) return;
   TMirroring mirroring(*this);

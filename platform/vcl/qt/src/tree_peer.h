@@ -50,6 +50,8 @@ class TQtTreePeer : public TQtPeerBase<TTreeViewPeer> {
   void NodeInserted(TTreeNode* node) override;
   void NodesRemoving(TTreeNode* parent, int first, int last) override;
   void NodesRemoved(TTreeNode* parent, int first, int last) override;
+  void ChildrenRemoving(TTreeNode* parent, std::span<const int> rows) override;
+  void ChildrenRemoved(TTreeNode* parent, std::span<const int> rows) override;
   void ChildrenReordering(TTreeNode* parent) override;
   void ChildrenReordered(TTreeNode* parent) override;
   void NodeChanged(TTreeNode* node, TNodeChange what) override;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A full walk after every change costs too much in large trees.
@@ -30,6 +32,17 @@ int TTreeModelChecker::ChildCount(TTreeNode* parent) const {
   return parent ? parent->Count() : FNodes.TopLevelCount();
 }
 
+TTreeNode* TTreeModelChecker::ChildAt(TTreeNode* parent, int index) const {
+  return parent ? parent->Item(index) : FNodes.TopLevelItem(index);
+}
+
+void TTreeModelChecker::ExpectNotOnGoing() {
+  for (TTreeNode* n : FGoing) {
+    if (n == FView.Selected()) Fail("the selection is on a node that is being removed");
+    if (n == FView.EditingNode()) Fail("the label editor is on a node that is being removed");
+  }
+}
+
 void TTreeModelChecker::Collect(TTreeNode* node, std::vector<TTreeNode*>& out) const {
   out.push_back(node);
   for (int i = 0; i < node->Count(); ++i) Collect(node->Item(i), out);
@@ -51,7 +64,7 @@ void TTreeModelChecker::RequireLive(TTreeNode* node, const char* what) {
 }
 
 void TTreeModelChecker::CheckIfSmall() {
-  if (FNodes.Count() <= kFullCheckLimit) Check();
+  if (FNodes.Count() <= kFullCheckLimit) Walk(false);
 }
 
 void TTreeModelChecker::UpdateBegun(int depth) {
@@ -111,13 +124,8 @@ void TTreeModelChecker::NodesRemoving(TTreeNode* parent, int first, int last) {
   FPendingLast = last;
   FPendingCount = ChildCount(parent);
   FGoing.clear();
-  for (int i = first; i <= last; ++i) {
-    Collect(parent ? parent->Item(i) : FNodes.TopLevelItem(i), FGoing);
-  }
-  for (TTreeNode* n : FGoing) {
-    if (n == FView.Selected()) Fail("the selection is on a node that is being removed");
-    if (n == FView.EditingNode()) Fail("the label editor is on a node that is being removed");
-  }
+  for (int i = first; i <= last; ++i) Collect(ChildAt(parent, i), FGoing);
+  ExpectNotOnGoing();
 }
 
 void TTreeModelChecker::NodesRemoved(TTreeNode* parent, int first, int last) {
@@ -134,6 +142,60 @@ void TTreeModelChecker::NodesRemoved(TTreeNode* parent, int first, int last) {
   }
   for (TTreeNode* n : FGoing) FLive.erase(n);
   FGoing.clear();
+  ++FRemovals;
+  CheckIfSmall();
+}
+
+void TTreeModelChecker::ChildrenRemoving(TTreeNode* parent, std::span<const int> rows) {
+  ExpectNoPending("removal");
+  Structural("removal");
+  RequireLive(parent, "removal");
+  const int count = ChildCount(parent);
+  bool ascending = !rows.empty() && rows.front() >= 0 && rows.back() < count;
+  for (std::size_t i = 1; ascending && i < rows.size(); ++i) ascending = rows[i - 1] < rows[i];
+  if (!ascending) {
+    Fail("removal of many names rows that are not there or not ascending");
+    return;
+  }
+  if (rows.back() - rows.front() + 1 == static_cast<int>(rows.size())) {
+    Fail("removal of many for one run of neighbours");
+  }
+  FPending = Pending::RemoveMany;
+  FPendingParent = parent;
+  FPendingRows.assign(rows.begin(), rows.end());
+  FPendingCount = count;
+  FGoing.clear();
+  FStaying.clear();
+  std::size_t next = 0;
+  for (int i = 0; i < count; ++i) {
+    if (next < rows.size() && rows[next] == i) {
+      Collect(ChildAt(parent, i), FGoing);
+      ++next;
+    } else {
+      FStaying.push_back(ChildAt(parent, i));
+    }
+  }
+  ExpectNotOnGoing();
+}
+
+void TTreeModelChecker::ChildrenRemoved(TTreeNode* parent, std::span<const int> rows) {
+  const bool matches = FPending == Pending::RemoveMany && parent == FPendingParent &&
+                       std::equal(rows.begin(), rows.end(), FPendingRows.begin(),
+                                  FPendingRows.end());
+  FPending = Pending::None;
+  if (!matches) {
+    Fail("removal of many finished that does not match the one that began");
+    return;
+  }
+  std::vector<TTreeNode*> children;
+  for (int i = 0; i < ChildCount(parent); ++i) children.push_back(ChildAt(parent, i));
+  if (children != FStaying) {
+    Fail("removal of many did not leave the other children, in their order");
+    return;
+  }
+  for (TTreeNode* n : FGoing) FLive.erase(n);
+  FGoing.clear();
+  FStaying.clear();
   ++FRemovals;
   CheckIfSmall();
 }
@@ -177,7 +239,9 @@ void TTreeModelChecker::SelectionChanged(TTreeNode* old, TTreeNode* node) {
   ++FSelectionChanges;
 }
 
-void TTreeModelChecker::Check() {
+void TTreeModelChecker::Check() { Walk(true); }
+
+void TTreeModelChecker::Walk(bool settled) {
   int count = 0;
   std::vector<TTreeNode*> all;
   for (int i = 0; i < FNodes.TopLevelCount(); ++i) Collect(FNodes.TopLevelItem(i), all);
@@ -192,7 +256,7 @@ void TTreeModelChecker::Check() {
     if (n->Level() != (parent ? parent->Level() + 1 : 0))
       Fail("wrong level of \"" + n->Text() + "\"");
     if (n->Owner() != &FNodes) Fail("node \"" + n->Text() + "\" of another collection");
-    if (n->Deleting()) Fail("node \"" + n->Text() + "\" is in the tree while being deleted");
+    if (settled && n->Deleting()) Fail("node \"" + n->Text() + "\" is in the tree while being deleted");
     if (!FLive.count(n)) Fail("node \"" + n->Text() + "\" arrived without a notification");
   }
   if (count != FNodes.Count()) {

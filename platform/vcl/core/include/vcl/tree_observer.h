@@ -4,6 +4,8 @@
 // arrives synchronously, on the thread of the tree.
 #pragma once
 
+#include <span>
+
 #include "vcl/vcl_api.h"
 
 NESTORA_VCL_API_BEGIN
@@ -32,6 +34,13 @@ class TTreeNodesObserver {
   // still in place during Removing and gone at Removed.
   virtual void NodesRemoving(TTreeNode* /*parent*/, int /*first*/, int /*last*/) {}
   virtual void NodesRemoved(TTreeNode* /*parent*/, int /*first*/, int /*last*/) {}
+  // Children of parent that are not all neighbours go at once (with their
+  // subtrees): rows holds their positions before the removal, ascending.
+  // At Removing every child is still in place; at Removed those are gone
+  // and the others keep their order, closed up. The children vector is
+  // compacted once, so no notice comes per run of neighbours.
+  virtual void ChildrenRemoving(TTreeNode* /*parent*/, std::span<const int> /*rows*/) {}
+  virtual void ChildrenRemoved(TTreeNode* /*parent*/, std::span<const int> /*rows*/) {}
   // The children of parent are put in a new order (a sort).
   virtual void ChildrenReordering(TTreeNode* /*parent*/) {}
   virtual void ChildrenReordered(TTreeNode* /*parent*/) {}

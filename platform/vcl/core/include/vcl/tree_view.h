@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +113,10 @@ class TTreeNode {
   // This node with its subtree.
   void Delete();
   void DeleteChildren();
+  // These of its children, with their subtrees, in one pass over the
+  // children however many go and wherever they stand. Nodes that are not
+  // its children, or are being deleted already, are passed over.
+  void DeleteChildren(std::span<TTreeNode* const> children);
 
   // Opens the label editor when the view allows it (not ReadOnly, CanEdit);
   // false when refused.
@@ -172,6 +177,7 @@ class TTreeNode {
   bool FHasChildren = false;
   bool FExpanded = false;
   bool FDeleting = false;
+  bool FDeletionTold = false;  // OnDeletion has been raised for it
 };
 
 // The nodes of one tree view. Every change is told to the observers.
@@ -227,6 +233,10 @@ class TTreeNodes {
 
   TTreeNode* InternalAdd(TTreeNode* parent, int index, std::string_view text, void* data);
   void DeleteRange(TTreeNode* parent, int first, int last);
+  // tops: distinct children of parent, none being deleted, by position.
+  void RemoveChildren(TTreeNode* parent, std::vector<TTreeNode*> tops);
+  // Takes tops (by position now) out of parent's children and tells it.
+  void DetachChildren(TTreeNode* parent, const std::vector<TTreeNode*>& tops);
   void FreeSubtree(TTreeNode* node);
   void NodeGone(TTreeNode* node);
   template <class F>
@@ -415,8 +425,9 @@ class TCustomTreeView : public TWinControl {
   friend class TTreeNodes;
 
   bool StartEdit(TTreeNode* node);
-  // Before nodes go: the editor closes and the selection leaves them.
-  void NodesLeaving(TTreeNode* parent, int first, int last);
+  // Before the children tops of parent (by position) go: the editor
+  // closes and the selection leaves them.
+  void NodesLeaving(TTreeNode* parent, const std::vector<TTreeNode*>& tops);
   void OptionsChanged();
   void MouseInput(TMessage& message);
   void KeyInput(TMessage& message);

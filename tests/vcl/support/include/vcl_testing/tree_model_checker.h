@@ -22,6 +22,7 @@ class TTreeModelChecker : public TTreeNodesObserver {
   // BeginUpdate/EndUpdate bracket.
   void RequireBrackets(bool value) { FRequireBrackets = value; }
   // Walks the whole tree; failures go to the running test and to Errors.
+  // No deletion may be under way (its nodes are in the tree, marked).
   void Check();
   const std::vector<std::string>& Errors() const { return FErrors; }
 
@@ -40,6 +41,8 @@ class TTreeModelChecker : public TTreeNodesObserver {
   void NodeInserted(TTreeNode* node) override;
   void NodesRemoving(TTreeNode* parent, int first, int last) override;
   void NodesRemoved(TTreeNode* parent, int first, int last) override;
+  void ChildrenRemoving(TTreeNode* parent, std::span<const int> rows) override;
+  void ChildrenRemoved(TTreeNode* parent, std::span<const int> rows) override;
   void ChildrenReordering(TTreeNode* parent) override;
   void ChildrenReordered(TTreeNode* parent) override;
   void NodeChanged(TTreeNode* node, TNodeChange what) override;
@@ -47,14 +50,18 @@ class TTreeModelChecker : public TTreeNodesObserver {
   void SelectionChanged(TTreeNode* old, TTreeNode* node) override;
 
  private:
-  enum class Pending { None, Insert, Remove, Reorder };
+  enum class Pending { None, Insert, Remove, RemoveMany, Reorder };
   void Fail(const std::string& message);
   void Structural(const char* what);
   void ExpectNoPending(const char* what);
   void RequireLive(TTreeNode* node, const char* what);
   int ChildCount(TTreeNode* parent) const;
+  TTreeNode* ChildAt(TTreeNode* parent, int index) const;
+  void ExpectNotOnGoing();
   void Collect(TTreeNode* node, std::vector<TTreeNode*>& out) const;
+  // After a change, which a host's handler may make during a deletion.
   void CheckIfSmall();
+  void Walk(bool settled);
 
   TCustomTreeView& FView;
   TTreeNodes& FNodes;
@@ -67,6 +74,9 @@ class TTreeModelChecker : public TTreeNodesObserver {
   int FPendingLast = 0;
   int FPendingCount = 0;
   std::vector<TTreeNode*> FGoing;
+  // Of a removal of many: the rows announced, and the children that stay.
+  std::vector<int> FPendingRows;
+  std::vector<TTreeNode*> FStaying;
   std::vector<std::string> FErrors;
   int FInserts = 0;
   int FRemovals = 0;
