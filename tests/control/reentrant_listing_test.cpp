@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -188,5 +189,74 @@ TEST_F(ReentrantListingTest, AGoneItemGoesWhenTheHostAlsoDeletesAListedChild) {
   EXPECT_EQ(Texts(a), (std::vector<std::string>{"a2.txt", "a3.txt"}));
   CheckerOf(tree).Check();
 }
+
+TTreeNode* Named(TNestora* tree, const std::string& text) {
+  for (TTreeNode* n = tree->Items()->GetFirstNode(); n; n = n->GetNext()) {
+    if (n->Text() == text) return n;
+  }
+  return nullptr;
+}
+
+struct DuringRemoval {
+  const char* name;
+  // Done when the refresh deletes the node of a3.txt; a1.txt and a3.txt
+  // are gone from A.
+  void (*act)(TNestora* tree);
+  std::vector<std::string> left;  // A's children after; {"-"}: A went
+};
+void PrintTo(const DuringRemoval& c, std::ostream* os) { *os << c.name; }
+
+class HostDeletesWhileGoneItemsGo : public ReentrantListingTest,
+                                    public ::testing::WithParamInterface<DuringRemoval> {};
+
+TEST_P(HostDeletesWhileGoneItemsGo, EveryNodeIsToldOnceAndTheNextRefreshMatchesTheFolder) {
+  const DuringRemoval& c = GetParam();
+  TNestora* tree = Populated();
+  MemoryNode folder = UseMemoryNamespace().Root().Child("A");
+  folder.Child("a1.txt").Remove();
+  folder.Child("a3.txt").Remove();
+  std::map<TTreeNode*, int> told;
+  tree->OnDeletion = [&, acted = false](TObject*, TTreeNode* n) mutable {
+    // Read on every call: a node told after it was freed shows in the
+    // sanitizer build.
+    const std::string text = n->Text();
+    ++told[n];
+    if (acted || text != "a3.txt") return;
+    acted = true;
+    c.act(tree);
+  };
+  tree->UpdateSubNodes(Child(Root(tree), "A"), false);
+  for (const auto& [node, times] : told) EXPECT_EQ(times, 1);
+  CheckerOf(tree).Check();
+  TTreeNode* a = FindNode(tree, "A");
+  if (c.left == std::vector<std::string>{"-"}) {
+    EXPECT_EQ(a, nullptr);
+  } else {
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Texts(a), c.left);
+  }
+  tree->OnDeletion = nullptr;
+  tree->UpdateTree();
+  CheckerOf(tree).Check();
+  if (TTreeNode* again = FindNode(tree, "A"); again && again->Count() > 0) {
+    EXPECT_EQ(Texts(again), (std::vector<std::string>{"a2.txt", "a4.txt"}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromOnDeletion, HostDeletesWhileGoneItemsGo,
+    ::testing::Values(
+        DuringRemoval{"DeletesAnItemThatStays",
+                      [](TNestora* host) { Named(host, "a4.txt")->Delete(); },
+                      {"a2.txt"}},
+        DuringRemoval{"DeletesTheOtherGoneItem",
+                      [](TNestora* host) { Named(host, "a1.txt")->Delete(); },
+                      {"a2.txt", "a4.txt"}},
+        DuringRemoval{"DeletesTheListedFolder", [](TNestora* host) { Named(host, "A")->Delete(); },
+                      {"-"}},
+        DuringRemoval{"ClearsTheTree", [](TNestora* host) { host->Items()->Clear(); }, {"-"}},
+        DuringRemoval{"RefreshesAgain", [](TNestora* host) { host->UpdateTree(); },
+                      {"a2.txt", "a4.txt"}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

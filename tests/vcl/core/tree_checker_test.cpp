@@ -2,6 +2,8 @@
 // the wrong notifications by hand.
 #include <gtest/gtest-spi.h>
 
+#include <vector>
+
 #include "tree_fixture.h"
 
 namespace {
@@ -16,6 +18,20 @@ TEST_F(TreeTest, TheCheckerNoticesAMismatchedRemoval) {
   Nodes().AddChild(root, "a");
   checker->NodesRemoving(root, 0, 0);
   EXPECT_NONFATAL_FAILURE(checker->NodesRemoved(nullptr, 0, 0), "does not match");
+}
+
+TEST_F(TreeTest, TheCheckerNoticesARemovalOfManyThatIsNotWhatItSaid) {
+  TTreeNode* root = Nodes().Add(nullptr, "root");
+  for (const char* t : {"a", "b", "c"}) Nodes().AddChild(root, t);
+  const std::vector<int> rows{0, 2};
+  EXPECT_NONFATAL_FAILURE(checker->ChildrenRemoving(root, std::vector<int>{2, 0}), "ascending");
+  EXPECT_NONFATAL_FAILURE(checker->ChildrenRemoving(root, std::vector<int>{0, 1}), "one run");
+  EXPECT_NONFATAL_FAILURE(checker->ChildrenRemoved(root, std::vector<int>{0, 1}), "did not");
+  checker->ChildrenRemoving(root, rows);
+  EXPECT_NONFATAL_FAILURE(checker->ChildrenRemoved(root, std::vector<int>{0}), "does not match");
+  checker->ChildrenRemoving(root, rows);
+  // Nothing went.
+  EXPECT_NONFATAL_FAILURE(checker->ChildrenRemoved(root, rows), "did not leave");
 }
 
 TEST_F(TreeTest, TheCheckerNoticesASelectionBeingRemoved) {

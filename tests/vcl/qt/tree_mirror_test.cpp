@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <functional>
+#include <vector>
 
 #include "qt_fixture.h"
 
@@ -98,6 +99,41 @@ TEST_F(MirrorTest, ClearAndDeleteChildrenInsideAndOutsideBrackets) {
   Nodes().Clear();
   ExpectMirrored();
   EXPECT_FALSE(Tree().currentIndex().isValid());
+}
+
+// Children from many places at once: the view reads the model again and
+// keeps what the user sees of the nodes that stay.
+TEST_F(MirrorTest, ManyChildrenDeletedAtOnceInsideAndOutsideBrackets) {
+  TTreeNode* a = Nodes().AddChild(nullptr, "a");
+  for (int i = 0; i < 30; ++i) Nodes().AddChild(a, "a" + std::to_string(i));
+  for (int i : {3, 12}) Nodes().AddChild(a->Item(i), "inner");
+  a->Expand(false);
+  a->Item(3)->Expand(false);
+  a->Item(12)->Expand(false);
+  view->SetSelected(a->Item(10));
+  ExpectMirrored();
+  const auto everyThird = [a] {
+    std::vector<TTreeNode*> going;
+    for (int i = 1; i < a->Count(); i += 3) going.push_back(a->Item(i));
+    return going;
+  };
+  QSignalSpy resets(Tree().model(), &QAbstractItemModel::modelReset);
+  TTreeNode* staying = a->Item(12);  // a12, expanded, after the selection's a10
+  a->DeleteChildren(everyThird());
+  EXPECT_EQ(resets.count(), 1);
+  ExpectMirrored();
+  EXPECT_EQ(view->Selected(), a->Item(7)) << "a11, the next that stays";
+  EXPECT_TRUE(Tree().isExpanded(IndexOf(staying)));
+  EXPECT_TRUE(Tree().isExpanded(IndexOf(a)));
+
+  Nodes().BeginUpdate();
+  a->DeleteChildren(everyThird());
+  Nodes().AddChild(a, "added");
+  EXPECT_EQ(resets.count(), 1) << "told before the EndUpdate";
+  Nodes().EndUpdate();
+  EXPECT_EQ(resets.count(), 2);
+  ExpectMirrored();
+  EXPECT_TRUE(Tree().isExpanded(IndexOf(staying)));
 }
 
 TEST_F(MirrorTest, DataChangesInABracketAreToldOncePerParentAndUnchangedValuesNever) {
