@@ -44,20 +44,16 @@ std::size_t HashFirstItem(LPCITEMIDLIST pidl) {
 
 TChildIndex::TChildIndex(TTreeNode* parent, bool inOrder) : FParent(parent) {
   const int count = parent->Count();
-  FEntries.resize(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    Entry& e = FEntries[static_cast<std::size_t>(i)];
-    e.Node = AsShellNode(parent->Item(i));
-    e.Hash = 0;
-    e.Next = -1;
-    e.Shared = false;
-    e.Linked = false;
-  }
-  FLooksLeft = FEntries.size();
-  if (!inOrder && !FEntries.empty()) Build();
+  FNodes.resize(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) FNodes[static_cast<std::size_t>(i)] = AsShellNode(parent->Item(i));
+  FLooksLeft = FNodes.size();
+  if (!inOrder && !FNodes.empty()) Build();
 }
 
 void TChildIndex::Build() {
+  FEntries.resize(FNodes.size());
+  for (std::size_t i = 0; i < FNodes.size(); ++i) FEntries[i] = {0, FNodes[i], -1, false, false};
+  std::vector<TShellNode*>().swap(FNodes);
   std::size_t buckets = 16;
   while (buckets < FEntries.size() * 2) buckets *= 2;
   FMask = buckets - 1;
@@ -82,11 +78,11 @@ void TChildIndex::Build() {
 }
 
 std::int32_t TChildIndex::LookAhead(LPCITEMIDLIST pidl) {
-  const auto count = static_cast<std::int32_t>(FEntries.size());
+  const auto count = static_cast<std::int32_t>(FNodes.size());
   for (std::int32_t i = FCursor + 1; i < count; ++i) {
     if (FLooksLeft == 0) return -2;
     --FLooksLeft;
-    if (Qualifies(FEntries[static_cast<std::size_t>(i)], pidl)) return i;
+    if (Qualifies(FNodes[static_cast<std::size_t>(i)], pidl)) return i;
   }
   return -1;
 }
@@ -95,54 +91,53 @@ std::int32_t TChildIndex::EntryOf(const TTreeNode* child) {
   // The child's place is its entry's while no child before it went or came;
   // a deletion of many children tells of each while all are in place.
   const auto at = static_cast<std::size_t>(child->Index());
-  if (at < FEntries.size() && FEntries[at].Node == child) return static_cast<std::int32_t>(at);
-  for (std::size_t i = 0; i < FEntries.size(); ++i) {
+  if (at < FNodes.size() && FNodes[at] == child) return static_cast<std::int32_t>(at);
+  for (std::size_t i = 0; i < FNodes.size(); ++i) {
     if (FLooksLeft == 0) return -2;
     --FLooksLeft;
-    if (FEntries[i].Node == child) return static_cast<std::int32_t>(i);
+    if (FNodes[i] == child) return static_cast<std::int32_t>(i);
   }
   return -1;
 }
 
-bool TChildIndex::Qualifies(const Entry& e, LPCITEMIDLIST pidl) {
-  return e.Node && !e.Node->NodeInfo.Found &&
-         SameItemAtLevel(0, e.Node->NodeInfo.RelativePidl, pidl);
+bool TChildIndex::Qualifies(const TShellNode* node, LPCITEMIDLIST pidl) {
+  return node && !node->NodeInfo.Found && SameItemAtLevel(0, node->NodeInfo.RelativePidl, pidl);
 }
 
 TShellNode* TChildIndex::Take(std::int32_t index, bool moveCursor) {
-  Entry& e = FEntries[static_cast<std::size_t>(index)];
+  TShellNode* node = NodeAt(index);
   FLastTaken = index;
   if (moveCursor) FCursor = index + 1;
-  e.Node->NodeInfo.Found = true;
-  return e.Node;
+  node->NodeInfo.Found = true;
+  return node;
 }
 
 TShellNode* TChildIndex::TakeFirst(LPCITEMIDLIST pidl) {
   FLastTaken = -1;
   // A first listing has no children to find.
-  if (pidl == nullptr || FEntries.empty()) return nullptr;
+  if (pidl == nullptr || Size() == 0) return nullptr;
   if (!FBuilt) {
     // Every child before the cursor is found or gone: the first child from
     // the cursor on that qualifies is the rule's. The cursor moves on only
     // over children found or gone, so that this stays true.
-    const auto count = static_cast<std::int32_t>(FEntries.size());
+    const auto count = static_cast<std::int32_t>(FNodes.size());
     while (FCursor < count) {
-      const Entry& e = FEntries[static_cast<std::size_t>(FCursor)];
-      if (e.Node && !e.Node->NodeInfo.Found) break;
+      const TShellNode* node = FNodes[static_cast<std::size_t>(FCursor)];
+      if (node && !node->NodeInfo.Found) break;
       ++FCursor;
     }
     // The children a few places on are read soon: their nodes, and the lists
     // of those nearer (a big folder's lists lie far apart).
     constexpr std::int32_t kAhead = 4;
     if (FCursor + 2 * kAhead < count) {
-      if (const TShellNode* far = FEntries[static_cast<std::size_t>(FCursor + 2 * kAhead)].Node) {
+      if (const TShellNode* far = FNodes[static_cast<std::size_t>(FCursor + 2 * kAhead)]) {
         __builtin_prefetch(&far->NodeInfo);
       }
-      if (const TShellNode* near = FEntries[static_cast<std::size_t>(FCursor + kAhead)].Node) {
+      if (const TShellNode* near = FNodes[static_cast<std::size_t>(FCursor + kAhead)]) {
         __builtin_prefetch(near->NodeInfo.RelativePidl);
       }
     }
-    if (FCursor < count && Qualifies(FEntries[static_cast<std::size_t>(FCursor)], pidl)) {
+    if (FCursor < count && Qualifies(FNodes[static_cast<std::size_t>(FCursor)], pidl)) {
       return Take(FCursor);
     }
     const std::int32_t at = LookAhead(pidl);
@@ -155,7 +150,7 @@ TShellNode* TChildIndex::TakeFirst(LPCITEMIDLIST pidl) {
   // entries are tried: an unlinked one may hold a deleted node.
   if (static_cast<std::size_t>(FCursor) < FEntries.size()) {
     const Entry& e = FEntries[static_cast<std::size_t>(FCursor)];
-    if (e.Linked && !e.Shared && Qualifies(e, pidl)) return Take(FCursor);
+    if (e.Linked && !e.Shared && Qualifies(e.Node, pidl)) return Take(FCursor);
   }
   const std::size_t hash = HashFirstItem(pidl);
   // An entry taken here is unlinked, so each of several equal items finds
@@ -163,7 +158,7 @@ TShellNode* TChildIndex::TakeFirst(LPCITEMIDLIST pidl) {
   // stays linked and is skipped by its Found mark.
   for (std::int32_t* link = BucketOf(hash); *link >= 0;) {
     Entry& e = FEntries[static_cast<std::size_t>(*link)];
-    if (e.Hash == hash && Qualifies(e, pidl)) {
+    if (e.Hash == hash && Qualifies(e.Node, pidl)) {
       const std::int32_t index = *link;
       *link = e.Next;
       e.Linked = false;
@@ -177,11 +172,11 @@ TShellNode* TChildIndex::TakeFirst(LPCITEMIDLIST pidl) {
 void TChildIndex::PutBackLast() {
   if (FLastTaken < 0) return;
   const std::int32_t taken = std::exchange(FLastTaken, -1);
-  Entry& e = FEntries[static_cast<std::size_t>(taken)];
   if (!FBuilt) {
     if (taken < FCursor) FCursor = taken;
     return;
   }
+  Entry& e = FEntries[static_cast<std::size_t>(taken)];
   if (!e.Node || e.Linked) return;
   std::int32_t* link = BucketOf(e.Hash);
   while (*link >= 0 && *link < taken) link = &FEntries[static_cast<std::size_t>(*link)].Next;
@@ -193,7 +188,7 @@ void TChildIndex::PutBackLast() {
 void TChildIndex::Forget(TTreeNode* child) {
   if (!FBuilt) {
     const std::int32_t at = EntryOf(child);
-    if (at >= 0) FEntries[static_cast<std::size_t>(at)].Node = nullptr;
+    if (at >= 0) FNodes[static_cast<std::size_t>(at)] = nullptr;
     if (at != -2) return;
     Build();
   }

@@ -52,21 +52,29 @@ class TChildIndex {
   };
   // Takes the entry; the cursor moves after it unless told otherwise.
   TShellNode* Take(std::int32_t index, bool moveCursor = true);
-  // The entry's child is alive, not yet Found, and its first item equals
-  // pidl's.
-  static bool Qualifies(const Entry& e, LPCITEMIDLIST pidl);
+  // The child is alive, not yet Found, and its first item equals pidl's.
+  static bool Qualifies(const TShellNode* node, LPCITEMIDLIST pidl);
+  std::size_t Size() const { return FBuilt ? FEntries.size() : FNodes.size(); }
+  TShellNode*& NodeAt(std::int32_t index) {
+    const auto i = static_cast<std::size_t>(index);
+    return FBuilt ? FEntries[i].Node : FNodes[i];
+  }
   // Before Build: the first entry after the cursor that qualifies (the
   // cursor's does not), as the rule gives it; -1 for none; -2 when the
   // looks would pass more children than are left for them.
   std::int32_t LookAhead(LPCITEMIDLIST pidl);
   // Before Build: the entry of child; -1 for none, -2 as for LookAhead.
   std::int32_t EntryOf(const TTreeNode* child);
-  // Hashes every entry alive into the buckets.
+  // Moves the children into entries and hashes those alive into the
+  // buckets.
   void Build();
   std::int32_t* BucketOf(std::size_t hash) { return &FBuckets[hash & FMask]; }
 
   TTreeNode* FParent;
-  std::vector<Entry> FEntries;         // the children in order
+  // The children in order: only their nodes until Build (most relistings
+  // never build), then in FEntries.
+  std::vector<TShellNode*> FNodes;
+  std::vector<Entry> FEntries;
   bool FBuilt = false;
   std::size_t FLooksLeft = 0;          // children the looks may pass before Build
   std::vector<std::int32_t> FBuckets;  // first entry of each bucket, -1 for none
