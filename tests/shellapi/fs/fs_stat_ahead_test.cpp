@@ -247,9 +247,11 @@ TEST_F(FsLinksStatedWhileReading, EachGetsItsOwnStat) {
   MakeDir("target_dd/inner");
   MakeFile("target_ff", "data");
   std::string hidden;
-  for (int i = 0; i < 600; ++i) {
+  // Past where the names are copied on threads.
+  constexpr int kLinks = 1500;
+  for (int i = 0; i < kLinks; ++i) {
     char name[16];
-    std::snprintf(name, sizeof name, "link %04d", (i * 7919) % 600);
+    std::snprintf(name, sizeof name, "link %04d", (i * 7919) % kLinks);
     MakeLink(name, i % 3 == 0 ? "target_dd" : i % 3 == 1 ? "target_ff" : "nowhere");
     if (i % 5 == 0) hidden += std::string(name) + "\n";
   }
@@ -275,7 +277,7 @@ TEST_F(FsLinksStatedWhileReading, EachGetsItsOwnStat) {
     EXPECT_EQ(got, expected) << name;
     ++count;
   }
-  EXPECT_EQ(count, 2u + 600u - 120u);
+  EXPECT_EQ(count, 2u + kLinks - kLinks / 5);
 }
 
 TEST_F(FsStatAhead, ItemThatVanishedAfterTheListingFailsValidation) {

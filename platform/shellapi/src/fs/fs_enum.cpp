@@ -297,21 +297,41 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
   // Lays the names out in the order the entries go out, so that the run
   // over runs of equal keys and the hand-out read them in order, not all
   // over a buffer bigger than the caches. The names up to the first entry's
-  // stay where they are: the folder's listing names that one already.
+  // stay where they are: the folder's listing names that one already. A big
+  // folder's names are copied on a few threads (the stats start only after),
+  // each copying a part of the entries to places a pass over the lengths
+  // gave it; each writes only its own part's entries, bytes and moves.
   void PutNamesInOrder() {
     std::string& names = *names_;
     const std::size_t kept = pending_.front().offset + pending_.front().length;
-    std::string ordered;
-    ordered.reserve(names.size() + names.size() / 32);
-    ordered.append(names, 0, kept);
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> moved;  // of entries stated while reading
-    for (auto p = pending_.begin() + 1; p != pending_.end(); ++p) {
-      if (p->offset < kept) continue;
-      const auto to = static_cast<std::uint32_t>(ordered.size());
-      if (p->stated) moved.emplace_back(p->offset, to);
-      ordered.append(names, p->offset, p->length);
-      p->offset = to;
+    const auto begin = pending_.begin() + 1;
+    const auto n = static_cast<std::size_t>(pending_.end() - begin);
+    const unsigned parts = n < kStatAheadFrom ? 1 : StatThreads();
+    const auto at = [&](unsigned k) { return begin + static_cast<std::ptrdiff_t>(n * k / parts); };
+    std::vector<std::size_t> part_at(parts);
+    std::size_t size = kept;
+    for (unsigned k = 0; k < parts; ++k) {
+      part_at[k] = size;
+      for (auto p = at(k); p != at(k + 1); ++p) size += p->offset < kept ? 0 : p->length;
     }
+    std::string ordered;
+    ordered.reserve(size + size / 32);
+    ordered.resize(size);
+    std::memcpy(ordered.data(), names.data(), kept);
+    // Of entries stated while reading: their old offsets and new ones.
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> moved_in(parts);
+    OnThreads(parts, [&](unsigned k) {
+      std::size_t to = part_at[k];
+      for (auto p = at(k); p != at(k + 1); ++p) {
+        if (p->offset < kept) continue;
+        if (p->stated) moved_in[k].emplace_back(p->offset, static_cast<std::uint32_t>(to));
+        std::memcpy(ordered.data() + to, names.data() + p->offset, p->length);
+        p->offset = static_cast<std::uint32_t>(to);
+        to += p->length;
+      }
+    });
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> moved;
+    for (const auto& part : moved_in) moved.insert(moved.end(), part.begin(), part.end());
     names.swap(ordered);
     if (moved.empty()) return;
     // entries_ and moved, both by the old offsets, walked side by side; the
