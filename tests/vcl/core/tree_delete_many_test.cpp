@@ -222,6 +222,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {"c9", "c8", "c6", "c5", "c3", "c2", "c0"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// The selection moved off c1 to c2; a handler deletes c2 while c3 is going:
+// the selection must not land on c3.
+TEST_F(DeleteManyTest, ASelectionMovedOnByAHandlerPassesOverTheChildrenGoing) {
+  view->SetSelected(Node("c1"));
+  duringOn = "c3";
+  during = [this] { Node("c2")->Delete(); };
+  root->DeleteChildren(Nodes({"c1", "c3"}));
+  ASSERT_NE(view->Selected(), nullptr);
+  EXPECT_EQ(view->Selected()->Text(), "c4");
+  checker->Check();
+}
+
 struct LeavingCase {
   const char* name;
   const char* selected;

@@ -103,13 +103,15 @@ void TCustomTreeView::NodesLeaving(TTreeNode* parent, const std::vector<TTreeNod
   const std::ptrdiff_t at = FSelected ? topOf(FSelected) : -1;
   if (at < 0) return;
   // As the window system's tree does: the next sibling that stays, else
-  // the previous one, else the parent takes the selection. It cannot be
-  // refused, so OnChanging is not asked.
-  auto k = static_cast<std::size_t>(at);
-  int after = tops[k]->Index() + 1;
-  for (std::size_t j = k + 1; j < tops.size() && tops[j]->Index() == after; ++j) ++after;
-  int before = tops[k]->Index() - 1;
-  for (std::size_t j = k; j > 0 && tops[j - 1]->Index() == before; --j) --before;
+  // the previous one, else the parent takes the selection. Siblings an
+  // outer deletion is taking are passed over too. It cannot be refused, so
+  // OnChanging is not asked.
+  const int index = tops[static_cast<std::size_t>(at)]->Index();
+  const auto going = [&](int i) { return siblings[static_cast<std::size_t>(i)]->FDeleting; };
+  int after = index + 1;
+  while (static_cast<std::size_t>(after) < siblings.size() && going(after)) ++after;
+  int before = index - 1;
+  while (before >= 0 && going(before)) --before;
   TTreeNode* next = parent;
   if (static_cast<std::size_t>(after) < siblings.size()) {
     next = siblings[static_cast<std::size_t>(after)];
