@@ -113,20 +113,13 @@ class FsEntryLookup : public FsFolderTest, public ::testing::WithParamInterface<
   std::vector<shellns::OwnedList> ListAsking(IShellFolder* folder,
                                              const std::map<std::string, SFGAOF>& reference,
                                              unsigned ask_every, std::mt19937& rng) {
-    std::vector<shellns::OwnedList> items;
-    ComPtr<IEnumIDList> e;
-    EXPECT_EQ(folder->EnumObjects(nullptr, kAll, e.Put()), S_OK);
-    LPITEMIDLIST p = nullptr;
-    ULONG fetched = 0;
-    while (e->Next(1, &p, &fetched) == S_OK) {
-      items.emplace_back(p);
-      if (rng() % ask_every != 0) continue;
+    return List(folder, kAll, [&](const std::vector<shellns::OwnedList>& items) {
+      if (rng() % ask_every != 0) return;
       const LPCITEMIDLIST earlier = items[rng() % items.size()].get();
       SFGAOF a = 0;
       EXPECT_EQ(Attributes(folder, earlier, kListingMask, &a), S_OK);
       EXPECT_EQ(a, reference.at(NameOf(folder, earlier))) << NameOf(folder, earlier);
-    }
-    return items;
+    });
   }
 
   static std::vector<std::size_t> Shuffled(std::size_t n, std::mt19937& rng) {
@@ -224,22 +217,17 @@ TEST_P(FsEntryLookup, AListedEntryIsAnsweredFromTheListingsOwnStat) {
 TEST_P(FsEntryLookup, GoneEntriesStayGoneAndOnesMadeAgainAnswerAsTheyAreNow) {
   std::mt19937 rng(13);
   auto folder = Folder();
-  std::vector<shellns::OwnedList> items;
+  const std::vector<shellns::OwnedList> items =
+      List(folder.Get(), kAll, [&](const std::vector<shellns::OwnedList>& so_far) {
+        if (so_far.size() != 3) return;
+        // The folder is read whole by now.
+        MakeFile("late entry", "late");
+        const shellns::OwnedList late(shellns::MakeFsItem("late entry", false));
+        SFGAOF a = 0;
+        ASSERT_EQ(Attributes(folder.Get(), late.get(), SFGAO_VALIDATE | SFGAO_FOLDER, &a), S_OK);
+        ASSERT_EQ(unlink(Path("late entry").c_str()), 0);
+      });
   {
-    ComPtr<IEnumIDList> e;
-    ASSERT_EQ(folder->EnumObjects(nullptr, kAll, e.Put()), S_OK);
-    LPITEMIDLIST p = nullptr;
-    ULONG fetched = 0;
-    while (e->Next(1, &p, &fetched) == S_OK) {
-      items.emplace_back(p);
-      if (items.size() != 3) continue;
-      // The folder is read whole by now.
-      MakeFile("late entry", "late");
-      const shellns::OwnedList late(shellns::MakeFsItem("late entry", false));
-      SFGAOF a = 0;
-      ASSERT_EQ(Attributes(folder.Get(), late.get(), SFGAO_VALIDATE | SFGAO_FOLDER, &a), S_OK);
-      ASSERT_EQ(unlink(Path("late entry").c_str()), 0);
-    }
     const shellns::OwnedList late(shellns::MakeFsItem("late entry", false));
     SFGAOF a = 0;
     EXPECT_NE(Attributes(folder.Get(), late.get(), SFGAO_FOLDER, &a), S_OK);

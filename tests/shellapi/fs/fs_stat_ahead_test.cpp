@@ -150,23 +150,16 @@ TEST_F(FsStatAhead, WhatTheListingLearnedIsKeptWhole) {
     stats[name] = {when, static_cast<off_t>(i % 13)};
   }
   auto folder = Folder();
-  std::vector<shellns::OwnedList> items;
   std::vector<std::string> names;
   std::vector<SFGAOF> whileListing;
-  {
-    ComPtr<IEnumIDList> e;
-    ASSERT_EQ(folder->EnumObjects(nullptr, kAll, e.Put()), S_OK);
-    LPITEMIDLIST p = nullptr;
-    ULONG fetched = 0;
-    while (e->Next(1, &p, &fetched) == S_OK) {
-      items.emplace_back(p);
-      LPCITEMIDLIST one = p;
-      SFGAOF a = kListingMask;
-      ASSERT_EQ(folder->GetAttributesOf(1, &one, &a), S_OK);
-      whileListing.push_back(a);
-      names.push_back(DisplayName(folder.Get(), p, SHGDN_INFOLDER | SHGDN_FORPARSING));
-    }
-  }
+  const std::vector<shellns::OwnedList> items =
+      List(folder.Get(), kAll, [&](const std::vector<shellns::OwnedList>& so_far) {
+        LPCITEMIDLIST one = so_far.back().get();
+        SFGAOF a = kListingMask;
+        ASSERT_EQ(folder->GetAttributesOf(1, &one, &a), S_OK);
+        whileListing.push_back(a);
+        names.push_back(DisplayName(folder.Get(), one, SHGDN_INFOLDER | SHGDN_FORPARSING));
+      });
   ASSERT_EQ(items.size(), static_cast<std::size_t>(kEntries));
   for (std::size_t i = 0; i < items.size(); ++i) {
     LPCITEMIDLIST one = items[i].get();
