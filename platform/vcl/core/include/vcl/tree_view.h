@@ -176,8 +176,10 @@ class TTreeNode {
   int FStateIndex = -1;
   bool FHasChildren = false;
   bool FExpanded = false;
-  bool FDeleting = false;
-  bool FDeletionTold = false;  // OnDeletion has been raised for it
+  // One byte for both: another would grow every node by 8, and a derived
+  // node's first member would no longer fit in the tail padding.
+  bool FDeleting : 1 = false;
+  bool FDeletionTold : 1 = false;  // OnDeletion has been raised for it
 };
 
 // The nodes of one tree view. Every change is told to the observers.
