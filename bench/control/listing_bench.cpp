@@ -277,6 +277,7 @@ void TimingsAndGrowth(TFolderKind kind, int from, int to, int runs, int rounds) 
 constexpr const char* kProcessRun = "--process-run";
 constexpr const char* kMemoryRun = "--memory-run";
 constexpr const char* kTimingsRun = "--timings";
+constexpr const char* kGrowthRun = "--growth";
 
 std::string SelfPath() {
   char self[4096];
@@ -375,6 +376,16 @@ int main(int argc, char** argv) {
     const auto kind = static_cast<TFolderKind>(std::atoi(argv[2]));
     TBench bench(std::atoi(argv[3]), kind);
     Timings(bench, kind);
+    RemoveDrive();
+    return 0;
+  }
+  // "--growth <kind> <from> <to> <rounds>": only the growth lines.
+  if (argc > 5 && std::strcmp(argv[1], kGrowthRun) == 0) {
+    const auto kind = static_cast<TFolderKind>(std::atoi(argv[2]));
+    TBench small(std::atoi(argv[3]), kind), big(std::atoi(argv[4]), kind);
+    Round(small);  // warm the caches
+    Round(big);
+    PrintGrowth(kind, small, big, std::atoi(argv[5]));
     RemoveDrive();
     return 0;
   }
