@@ -17,13 +17,19 @@ constexpr std::size_t kRegion = 16 * AlignedChunks::kSize;
 #if defined(__SANITIZE_ADDRESS__)
 AlignedChunks::~AlignedChunks() = default;
 void* AlignedChunks::Take() { return std::aligned_alloc(kSize, kSize); }
-void AlignedChunks::Give(void* chunk) { std::free(chunk); }
+void AlignedChunks::Give(void* chunk) noexcept { std::free(chunk); }
 #else
 AlignedChunks::~AlignedChunks() {
+  for (void* chunk : given_) munmap(chunk, kSize);
   if (next_ != end_) munmap(next_, static_cast<std::size_t>(end_ - next_));
 }
 
 void* AlignedChunks::Take() {
+  if (!given_.empty()) {
+    void* chunk = given_.back();
+    given_.pop_back();
+    return chunk;
+  }
   if (next_ == end_) {
     // One chunk more than the region, so that an aligned region fits; the
     // parts before and after it go back at once.
@@ -45,7 +51,20 @@ void* AlignedChunks::Take() {
   return chunk;
 }
 
-void AlignedChunks::Give(void* chunk) { munmap(chunk, kSize); }
+void AlignedChunks::Give(void* chunk) noexcept {
+  // Without room to note it, or on a system that cannot reclaim lazily, the
+  // chunk goes back at once.
+  try {
+    given_.push_back(chunk);
+  } catch (...) {
+    munmap(chunk, kSize);
+    return;
+  }
+  if (madvise(chunk, kSize, MADV_FREE) != 0) {
+    given_.pop_back();
+    munmap(chunk, kSize);
+  }
+}
 #endif
 
 }  // namespace chunks

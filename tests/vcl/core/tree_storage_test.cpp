@@ -1,6 +1,8 @@
 // How nodes keep their labels and memory: labels of every length and byte
 // come back as they were set, and nodes and labels made and freed in any
 // order never overwrite one another.
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -16,6 +18,12 @@ std::string Label(std::size_t n, unsigned seed) {
   std::string s(n, '\0');
   for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((seed * 131 + i * 7) % 256);
   return s;
+}
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
 }
 
 TEST_F(TreeTest, LabelsOfEveryLengthAndByteComeBackAsSet) {
@@ -90,24 +98,28 @@ TEST_F(TreeTest, NodesAndLabelsMadeAndFreedInAnyOrderKeepTheirContent) {
 }
 
 // A tree bigger than the memory the pool keeps for a next fill: emptied, it
-// gives back what is not kept; filled again, it takes no more than before.
+// gives back what is not kept; filled again, it takes no more than before,
+// and the pages it gave back are reused rather than faulted in afresh.
 TEST_F(TreeTest, AnEmptiedTreeGivesBackWhatThePoolDoesNotKeep) {
   checker.reset();
   TTreeNode* root = Nodes().Add(nullptr, "root");
   const std::size_t before = TreeNodeChunkBytes();
   constexpr int kNodes = 150000;  // about 26 MiB of nodes and labels
   const auto fill = [&] {
+    const long faults = MinorFaults();
     for (int i = 0; i < kNodes; ++i) Nodes().AddChild(root, Label(100, static_cast<unsigned>(i)));
+    return MinorFaults() - faults;
   };
-  fill();
+  const long firstFaults = fill();
   const std::size_t full = TreeNodeChunkBytes();
   if (full == 0) GTEST_SKIP() << "nodes come from the heap in this build";
   EXPECT_GT(full, before + (24u << 20));
   root->DeleteChildren();
   constexpr std::size_t kKept = 16u << 20;  // what the pool keeps at most
   EXPECT_LE(TreeNodeChunkBytes(), before + kKept);
-  fill();
+  const long againFaults = fill();
   EXPECT_LE(TreeNodeChunkBytes(), full);
+  EXPECT_LT(againFaults, firstFaults / 4);
   EXPECT_EQ(root->Item(kNodes - 1)->Text(), Label(100, kNodes - 1));
 }
 

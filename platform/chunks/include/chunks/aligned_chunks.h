@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace chunks {
 
@@ -17,18 +18,23 @@ class AlignedChunks {
   AlignedChunks() = default;
   AlignedChunks(const AlignedChunks&) = delete;
   AlignedChunks& operator=(const AlignedChunks&) = delete;
-  // Gives back what is left of the latest region; chunks handed out stay
-  // with their takers.
+  // Unmaps the chunks given back and what is left of the latest region;
+  // chunks handed out stay with their takers.
   ~AlignedChunks();
 
-  // A fresh chunk; nullptr when the system has no memory.
+  // A chunk given back earlier, else a fresh one; its bytes are undefined.
+  // nullptr when the system has no memory.
   void* Take();
-  // Gives a chunk from Take back to the system.
-  static void Give(void* chunk);
+  // Takes a chunk from Take back. The system may reclaim its pages whenever
+  // it needs memory, but until it does they stay in place, so that the next
+  // Take does not fault them in again: a folder's nodes freed and made anew
+  // (a rebuild) reuse the same pages.
+  void Give(void* chunk) noexcept;
 
  private:
   char* next_ = nullptr;  // the latest region's chunks not handed out
   char* end_ = nullptr;
+  std::vector<void*> given_;  // the latest given last
 };
 
 }  // namespace chunks

@@ -97,7 +97,7 @@ void SetLinkIn(void* block, void* next, std::size_t blockSize) {
 }  // namespace
 
 SmallBlocks::~SmallBlocks() {
-  chunks_.ForEach([](void* chunk) { chunks::AlignedChunks::Give(chunk); });
+  chunks_.ForEach([this](void* chunk) { fresh_.Give(chunk); });
 }
 
 SmallBlocks::Chunk* SmallBlocks::ChunkOf(const void* p) const {
@@ -129,7 +129,7 @@ SmallBlocks::Chunk* SmallBlocks::NewChunk(std::size_t blockSize) {
     void* memory = fresh_.Take();
     if (memory == nullptr) return nullptr;
     if (!chunks_.Insert(memory, 0)) {
-      chunks::AlignedChunks::Give(memory);
+      fresh_.Give(memory);
       return nullptr;
     }
     chunk = new (memory) Chunk;
@@ -149,7 +149,7 @@ void SmallBlocks::Release(Chunk* chunk) {
   }
   if (lastFound_ == chunk) lastFound_ = nullptr;
   chunks_.Erase(chunk);
-  chunks::AlignedChunks::Give(chunk);
+  fresh_.Give(chunk);
 }
 
 void* SmallBlocks::Allocate(std::size_t size) {

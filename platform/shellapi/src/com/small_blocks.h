@@ -22,8 +22,9 @@ class SmallBlocks {
   static constexpr std::size_t kGrain = 16;  // malloc's alignment, kept
   static constexpr std::size_t kMaxSize = 512;
   static constexpr std::size_t kChunkSize = chunks::AlignedChunks::kSize;
-  // Chunks whose blocks are all free kept for the next fill, so that a
-  // folder emptied and listed again does not fault its memory in again.
+  // Chunks whose blocks are all free kept for the next fill, so that a block
+  // made and freed over and over does not take and give back a chunk each
+  // time; those beyond go back to the system, lazily (AlignedChunks::Give).
   static constexpr std::size_t kKeptEmpty = 64;
 
   struct Chunk;  // the head of a chunk

@@ -31,8 +31,8 @@ struct Chunk {
 };
 constexpr std::size_t kFirstBlock = (sizeof(Chunk) + kGrain - 1) / kGrain * kGrain;
 
-// Empty chunks kept for the next fill, of any class: a folder of 100,000
-// files takes about 16 MiB of nodes and labels.
+// Empty chunks kept for the next fill, of any class, without a system call
+// each: a folder of 100,000 files takes about 16 MiB of nodes and labels.
 constexpr std::size_t kKeptEmpty = 256;
 
 struct SizeClass {
@@ -141,7 +141,7 @@ void Free(void* block, std::size_t size) noexcept {
     return;
   }
   chunk->~Chunk();
-  chunks::AlignedChunks::Give(chunk);
+  pool.fresh.Give(chunk);
   pool.chunkBytes -= kChunk;
 }
 

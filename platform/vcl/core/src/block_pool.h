@@ -2,9 +2,10 @@
 // in size classes of 8 bytes. A block costs its rounded size and no heap
 // header, and a folder listed again reuses the blocks its last listing
 // freed. A chunk whose blocks are all free is kept for the next fill, up to
-// a bound (see kKeptEmpty), so that emptying and filling a folder does not
-// hand its memory back and fault it in again; beyond that it goes back to
-// the system. Blocks larger than kMaxPooled come from operator new.
+// a bound (see kKeptEmpty); beyond that it goes back to the system, which
+// takes its pages only when it needs them (see AlignedChunks::Give), so that
+// a big folder emptied and filled again (a rebuild) does not fault its
+// memory in again. Blocks larger than kMaxPooled come from operator new.
 // The chunks are mapped from the system a region at a time rather than
 // taken from the heap: an aligned heap block leaves padding around it that
 // the heap fills with other blocks, and mapped pages are resident only once
