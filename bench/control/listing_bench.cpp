@@ -395,8 +395,9 @@ int main(int argc, char** argv) {
     TimingsAndGrowth(kind, 10000, 100000, kRuns, kRuns);
   }
   // A million files of realistic names: empty, or their data would take
-  // about 2 GB of disk; fewer runs, each takes seconds.
-  constexpr int kMillionRuns = 3, kMillionRounds = 5;
+  // about 2 GB of disk; fewer runs, each takes seconds. The growth line gets
+  // more rounds: one round's ratio swings by half on a shared machine.
+  constexpr int kMillionRuns = 3, kMillionRounds = 9;
   MemoryInOwnProcess(1000000, TFolderKind::RealisticEmpty);
   TimingsAndGrowth(TFolderKind::RealisticEmpty, 100000, 1000000, kMillionRuns, kMillionRounds);
   AcrossProcesses();
