@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -110,6 +111,39 @@ INSTANTIATE_TEST_SUITE_P(Columns, ListedOrderBySort,
                          [](const ::testing::TestParamInfo<Sort>& param) {
                            return std::string(param.param.name);
                          });
+
+// A refresh after files went and came all over the folder, and the selected
+// file renamed (kept under its new name, which sorts elsewhere): the
+// children stand as a sort leaves them, the nodes that stayed are the same
+// nodes, expanded and selected as before.
+TEST_F(ListedOrderTest, AChangedRefreshKeepsTheOrderTheSelectionAndTheExpansions) {
+  ASSERT_NO_FATAL_FAILURE(MakeWork(false));
+  MakeDir("work/Zed/inner");
+  TNestora* tree = DriveControl("[TF_FOLDERS,TF_NONFOLDERS]");
+  tree->SetWatchChanges(true);
+  TShellNode* work = Child(Root(tree), "work");
+  work->Expand(false);
+  TShellNode* zed = Child(work, "Zed");
+  zed->Expand(false);
+  TShellNode* kept = Child(work, "file 41.txt");
+  TShellNode* picked = Child(work, "file 40.txt");
+  tree->SetSelected(picked);
+  for (int i = 0; i < kFiles; i += 7) Remove("work/file " + std::to_string(i) + ".txt");
+  for (int i = 0; i < kFiles; i += 9) MakeSizedFile("work/file " + std::to_string(i) + " b.txt", 1, 1);
+  for (const char* name : {"0 first.txt", "Zed b", "zz last.txt"}) MakeSizedFile("work/" + std::string(name), 1, 1);
+  ASSERT_EQ(std::rename(Host("work/file 40.txt").c_str(), Host("work/zz renamed.txt").c_str()), 0);
+  tree->UpdateTree();
+  ExpectSorted(tree, work, "refreshed after changes");
+  EXPECT_EQ(work->Count(), kFiles + 2 - (kFiles + 6) / 7 + (kFiles + 8) / 9 + 3);
+  EXPECT_FALSE(HasChild(work, "file 7.txt"));
+  EXPECT_TRUE(HasChild(work, "file 9 b.txt"));
+  EXPECT_EQ(Child(work, "file 41.txt"), kept);
+  EXPECT_EQ(Child(work, "zz renamed.txt"), picked);
+  EXPECT_EQ(tree->Selected(), picked);
+  EXPECT_EQ(Child(work, "Zed"), zed);
+  EXPECT_TRUE(zed->Expanded());
+  EXPECT_EQ(Texts(zed), Strings{"inner"});
+}
 
 // Reverses the children's order.
 int Reversed(TTreeNode* a, TTreeNode* b, std::intptr_t) { return b->Text().compare(a->Text()); }

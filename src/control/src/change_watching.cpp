@@ -246,6 +246,8 @@ void TNestora::TakeOverRenamed(TShellNode* old, TShellNode* fresh, TFolderListin
     return;
   }
   TShellNode* parent = AsShellNode(old->Parent());
+  // Kept in the place of its old name.
+  listing.NoteMoved();
   old->NodeInfo.Found = true;
   old->NodeInfo.Attributes = attributes;
   // The registrations of the subtree name the old paths.

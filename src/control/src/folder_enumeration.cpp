@@ -159,8 +159,8 @@ void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,
   if (FWatchChanges && !listing.Added().empty()) NoteArrivedItems(node, listing);
   if (!listing.InListedOrder() || !ListedInSortOrder(list.Get())) {
     SortNode(node, false);
-  } else if (TTreeNode* first = listing.FirstShown()) {
-    PlaceAmongSorted(node, first);
+  } else {
+    PlaceAmongSorted(node, listing.OutOfOrder());
   }
   WatchChildrenWithoutButton(node);
 }

@@ -61,6 +61,12 @@ void TFolderListing::NoteShown(TTreeNode* child, bool found) {
   FLastFound = taken;
 }
 
+std::vector<TTreeNode*> TFolderListing::OutOfOrder() const {
+  std::vector<TTreeNode*> children(FAdded.begin(), FAdded.end());
+  if (FFirst) children.push_back(FFirst.Get());
+  return children;
+}
+
 void TFolderListing::NodeInserting(TTreeNode* parent, int index) {
   if (!parent || parent != FNode.Get()) return;
   if (!FAdding || index != parent->Count()) FInListedOrder = false;

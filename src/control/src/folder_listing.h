@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "child_lookup.h"
 #include "vcl/tree_observer.h"
@@ -32,18 +33,13 @@ class TFolderListing : private TTreeNodesObserver {
   // among them under its new name. A first listing has no gone items to
   // match them with and notes none.
   void NoteAdded(TTreeNode* child) {
-    if (FRelisting) {
-      FAdded.insert(child);
-      FInListedOrder = false;
-    }
+    if (FRelisting) FAdded.insert(child);
   }
   // Adds a child for the next listed item, after the others.
   TTreeNode* AddChild(std::string_view text);
   // The child shows the next listed item; found, it is the child taken last
   // from the index.
   void NoteShown(TTreeNode* child, bool found);
-  // The child of the first item shown, while it is there.
-  TTreeNode* FirstShown() const { return FFirst.Get(); }
   const std::unordered_set<TTreeNode*>& Added() const { return FAdded; }
   // A child was marked Found for an item of this listing.
   void CountFound() { ++FFound; }
@@ -51,11 +47,16 @@ class TFolderListing : private TTreeNodesObserver {
   // counted has kept its mark, and one that leaves takes its count along.
   // A mark set elsewhere only makes this false, which costs a walk.
   bool AllFound() const;
-  // The children but the first shown stand in the order their items were
-  // listed in: a first listing added them in it, a later one found them all
-  // in it and added none; nobody else inserted a child or sorted them
+  // The children but the first shown and the added ones stand in the order
+  // their items were listed in: a first listing added them in it, a later
+  // one found them in it; nobody else inserted a child or sorted them
   // meanwhile. Gone children, once deleted, leave the order of the others.
   bool InListedOrder() const { return FInListedOrder; }
+  // A child now stands where its item may not have been listed (a gone
+  // item kept under a new name).
+  void NoteMoved() { FInListedOrder = false; }
+  // The children that InListedOrder leaves out, while they are there.
+  std::vector<TTreeNode*> OutOfOrder() const;
 
  private:
   void NodeInserting(TTreeNode* parent, int index) override;

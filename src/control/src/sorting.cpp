@@ -38,29 +38,12 @@ int CompareShellNodes(const TShellNode* node1, const TShellNode* node2, const TS
   return CompareInFolder(parent->NodeInfo.ShellFolder.Get(), node1, node2, params);
 }
 
-void TNestora::PlaceAmongSorted(TTreeNode* node, TTreeNode* child) {
-  const int at = child->Index();
-  const auto other = [&](int k) { return AsShellNode(node->Item(k < at ? k : k + 1)); };
-  const TSortParams params{FFileSortOrder, FFileSortType};
-  // Before the first of the others that does not go before it, where a
-  // stable sort puts it.
-  int place = 0;
-  for (int end = node->Count() - 1; place < end;) {
-    const int mid = place + (end - place) / 2;
-    if (CompareShellNodes(other(mid), AsShellNode(child), params) < 0) {
-      place = mid + 1;
-    } else {
-      end = mid;
-    }
-  }
-  if (place == at) return;
-  // A sort by place: the others keep their order.
-  const auto rank = [&](TTreeNode* n) {
-    if (n == child) return 2 * place - 1;
-    return 2 * (n->Index() < at ? n->Index() : n->Index() - 1);
-  };
+void TNestora::PlaceAmongSorted(TTreeNode* node, std::span<TTreeNode* const> strays) {
+  // Held for the sort, and read once rather than per comparison.
+  const ComPtr<IShellFolder> folder = AsShellNode(node)->NodeInfo.ShellFolder;
+  const TChildSort sort{{FFileSortOrder, FFileSortType}, folder.Get()};
   const TTreeNodesUpdate update(*Items());
-  node->CustomSort([&](TTreeNode* a, TTreeNode* b, std::intptr_t) { return rank(a) - rank(b); }, 0);
+  node->CustomSortStrays(CompareForSort, reinterpret_cast<std::intptr_t>(&sort), strays);
 }
 
 void TNestora::SortNode(TTreeNode* node, bool recurse) {

@@ -373,6 +373,19 @@ TNodeOut PlaceRun(TNodeIt shortFirst, TNodeIt shortLast, TNodeIt longFirst, TNod
   return std::copy(longFirst, longLast, to);
 }
 
+// The first item of [first, last) for which stays is false, stays being true
+// up to some item and false from there: probes 1, 2, 4, ... places on, then
+// a binary search, so a place near first costs few comparisons.
+template <class Stays>
+TNodeIt Gallop(TNodeIt first, TNodeIt last, const Stays& stays) {
+  std::ptrdiff_t step = 1;
+  while (last - first > step && stays(first[step - 1])) {
+    first += step;
+    step *= 2;
+  }
+  return std::partition_point(first, last - first > step ? first + step : last, stays);
+}
+
 // Merges the neighbouring ordered ranges [lo, mid) and [mid, hi) into out,
 // equal items of the first range first. A range much shorter than the other
 // is placed into it by binary searches: a refresh's few new children go into
@@ -386,12 +399,12 @@ void MergeRuns(const std::vector<TTreeNode*>& in, std::size_t lo, std::size_t mi
   if ((hi - mid) * kSearchRatio < mid - lo) {
     // After the first range's equal items.
     PlaceRun(at(mid), at(hi), at(lo), at(mid), to, [&](TNodeIt f, TNodeIt l, TTreeNode* item) {
-      return std::upper_bound(f, l, item, before);
+      return Gallop(f, l, [&](TTreeNode* other) { return !before(item, other); });
     });
   } else if ((mid - lo) * kSearchRatio < hi - mid) {
     // Before the second range's equal items.
     PlaceRun(at(lo), at(mid), at(mid), at(hi), to, [&](TNodeIt f, TNodeIt l, TTreeNode* item) {
-      return std::lower_bound(f, l, item, before);
+      return Gallop(f, l, [&](TTreeNode* other) { return before(other, item); });
     });
   } else {
     std::size_t a = lo, b = mid;
@@ -458,6 +471,56 @@ bool TTreeNode::CustomSort(const TTVCompare& compare, std::intptr_t data, bool r
   if (recurse) {
     for (int i = 0; i < Count(); ++i) Children()[static_cast<std::size_t>(i)]->CustomSort(compare, data, true);
   }
+  return true;
+}
+
+bool TTreeNode::CustomSortStrays(const TTVCompare& compare, std::intptr_t data,
+                                 std::span<TTreeNode* const> strays) {
+  if (Count() < 2) return true;
+  std::vector<TTreeNode*>& children = FChildren->Items;
+  std::vector<int> at;
+  at.reserve(strays.size());
+  for (TTreeNode* stray : strays) {
+    if (stray && stray->FParent == this) at.push_back(stray->Index());
+  }
+  std::sort(at.begin(), at.end());
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  if (at.empty()) return true;
+  std::vector<TTreeNode*> kept, moved;
+  kept.reserve(children.size() - at.size());
+  moved.reserve(at.size());
+  for (std::size_t i = 0, next = 0; i < children.size(); ++i) {
+    if (next < at.size() && static_cast<std::size_t>(at[next]) == i) {
+      moved.push_back(children[i]);
+      ++next;
+    } else {
+      kept.push_back(children[i]);
+    }
+  }
+  TCustomTreeView* view = TreeView();
+  const auto before = [&](TTreeNode* a, TTreeNode* b) {
+    return (compare ? compare(a, b, data) : view->Compare(a, b, data)) < 0;
+  };
+  // Equal children keep their places' order, as in the stable sort, with
+  // one comparison a pair. The indexes hold until the children are set.
+  const auto first = [&](TTreeNode* a, TTreeNode* b) {
+    return a->Index() < b->Index() ? !before(b, a) : before(a, b);
+  };
+  if (std::vector<std::size_t> runs = OrderedRuns(moved, first); runs.size() > 2) {
+    MergeRunsAll(moved, std::move(runs), first);
+  }
+  std::vector<TTreeNode*> sorted(children.size());
+  PlaceRun(moved.cbegin(), moved.cend(), kept.cbegin(), kept.cend(), sorted.begin(),
+           [&](TNodeIt f, TNodeIt l, TTreeNode* item) {
+             return Gallop(f, l, [&](TTreeNode* other) { return !first(item, other); });
+           });
+  const auto differ = std::mismatch(sorted.begin(), sorted.end(), children.begin()).first;
+  if (differ == sorted.end()) return true;
+  const auto from = static_cast<std::size_t>(differ - sorted.begin());
+  FOwner->Notify([&](TTreeNodesObserver& o) { o.ChildrenReordering(this); });
+  children = std::move(sorted);
+  ChildrenMoved(from);
+  FOwner->Notify([&](TTreeNodesObserver& o) { o.ChildrenReordered(this); });
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "control/control_types.h"
@@ -280,9 +281,9 @@ class TNestora : public TCustomTreeView {
   // The list handed out its items after the first in the order the
   // children sort in.
   bool ListedInSortOrder(IEnumIDList* list) const;
-  // Moves child to its sorted place among node's other children, which
-  // stand in order.
-  void PlaceAmongSorted(TTreeNode* node, TTreeNode* child);
+  // Moves the strays to their sorted places among node's other children,
+  // which stand in order.
+  void PlaceAmongSorted(TTreeNode* node, std::span<TTreeNode* const> strays);
   // Filters one listed item and renews or adds its node; takes over pidl.
   void AddSubfolderToNode(TShellNode* node, LPITEMIDLIST pidl, TFolderListing& listing);
   // The folder lists at least one item under the current options.

@@ -130,6 +130,12 @@ class TTreeNode {
   // comparison the view's OnCompare decides, or else the texts.
   bool CustomSort(const TTVCompare& compare, std::intptr_t data, bool recurse = false);
   bool AlphaSort(bool recurse = false) { return CustomSort(nullptr, 0, recurse); }
+  // The order CustomSort gives children that stand in it already but for
+  // the strays (any of the children, in any order; others and repeats are
+  // passed over), in about S log(N/S) comparisons of the S strays with the
+  // N children rather than N. Only the strays are compared.
+  bool CustomSortStrays(const TTVCompare& compare, std::intptr_t data,
+                        std::span<TTreeNode* const> strays);
 
   // Nodes (of any subclass) come from a pool of same-sized blocks: no heap
   // header per node, and a folder listed again reuses the same memory.
