@@ -65,7 +65,6 @@ TEST_F(ChildLookupTest, AnswersAsTheLinearRuleThroughAnyMixOfSteps) {
     const int children = long_in_order ? 400 : 50;
     for (int i = 0; i < children; ++i) items.push_back(std::to_string(random() % kinds));
     TTreeNode* parent = Parent(items);
-    ResetFoundMarks(parent);
     // Half the short rounds hash the children at once.
     TChildIndex index(parent, long_in_order || round % 4 < 2);
     TShellNode* last = nullptr;
@@ -103,7 +102,6 @@ TEST_F(ChildLookupTest, AnswersAsTheLinearRuleThroughAnyMixOfSteps) {
 TEST_F(ChildLookupTest, ADeletedChildTakenEarlierIsPassedOver) {
   for (const bool inOrder : {true, false}) {
     TTreeNode* parent = Parent({"a", "b", "c", "d"});
-    ResetFoundMarks(parent);
     TChildIndex index(parent, inOrder);
     const auto take = [&](const std::string& item) {
       const TOwnedPidl pidl(OneItem(item));

@@ -45,34 +45,59 @@ std::size_t HashFirstItem(LPCITEMIDLIST pidl) {
 TChildIndex::TChildIndex(TTreeNode* parent, bool inOrder) : FParent(parent) {
   const int count = parent->Count();
   FNodes.resize(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) FNodes[static_cast<std::size_t>(i)] = AsShellNode(parent->Item(i));
+  for (int i = 0; i < count; ++i) {
+    TShellNode* child = AsShellNode(parent->Item(i));
+    child->NodeInfo.Found = false;
+    FNodes[static_cast<std::size_t>(i)] = child;
+  }
   FLooksLeft = FNodes.size();
   if (!inOrder && !FNodes.empty()) Build();
 }
 
 void TChildIndex::Build() {
-  FEntries.resize(FNodes.size());
-  for (std::size_t i = 0; i < FNodes.size(); ++i) FEntries[i] = {0, FNodes[i], -1, false, false};
+  const std::size_t count = FNodes.size();
+  FEntries.resize(count);
+  // Children before the cursor are found or gone, and so are those the
+  // looks took: no lookup returns them, so they stay out of the buckets.
+  // Their lists are read a few children ahead (a big folder's nodes and
+  // lists lie far apart).
+  constexpr std::size_t kAhead = 8;
+  const auto live = [&](std::size_t i) {
+    return i >= static_cast<std::size_t>(FCursor) && FNodes[i] && !FNodes[i]->NodeInfo.Found;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 2 * kAhead < count && FNodes[i + 2 * kAhead]) __builtin_prefetch(&FNodes[i + 2 * kAhead]->NodeInfo);
+    if (i + kAhead < count && FNodes[i + kAhead]) __builtin_prefetch(FNodes[i + kAhead]->NodeInfo.RelativePidl);
+    const bool linked = live(i);
+    FEntries[i] = {linked ? HashFirstItem(FNodes[i]->NodeInfo.RelativePidl) : 0, FNodes[i], -1,
+                   false, linked};
+  }
   std::vector<TShellNode*>().swap(FNodes);
   std::size_t buckets = 16;
-  while (buckets < FEntries.size() * 2) buckets *= 2;
+  while (buckets < count * 2) buckets *= 2;
   FMask = buckets - 1;
   FBuckets.assign(buckets, -1);
   // From the last child to the first, each in front of its bucket: every
-  // bucket then runs in child order. Taken children are linked too (their
-  // Found mark passes them over), so that Forget finds them.
-  for (auto i = static_cast<std::int32_t>(FEntries.size()) - 1; i >= 0; --i) {
-    Entry& e = FEntries[static_cast<std::size_t>(i)];
-    if (!e.Node) continue;
-    e.Hash = HashFirstItem(e.Node->NodeInfo.RelativePidl);
-    e.Linked = true;
+  // bucket then runs in child order. The buckets, and the entries at their
+  // heads, are read a few children ahead: they lie anywhere.
+  for (std::size_t i = count; i-- > 0;) {
+    if (i >= 2 * kAhead && FEntries[i - 2 * kAhead].Linked) {
+      __builtin_prefetch(BucketOf(FEntries[i - 2 * kAhead].Hash));
+    }
+    if (i >= kAhead && FEntries[i - kAhead].Linked) {
+      if (const std::int32_t head = *BucketOf(FEntries[i - kAhead].Hash); head >= 0) {
+        __builtin_prefetch(&FEntries[static_cast<std::size_t>(head)]);
+      }
+    }
+    Entry& e = FEntries[i];
+    if (!e.Linked) continue;
     std::int32_t* head = BucketOf(e.Hash);
     for (std::int32_t j = *head; j >= 0; j = FEntries[static_cast<std::size_t>(j)].Next) {
       Entry& other = FEntries[static_cast<std::size_t>(j)];
       if (other.Hash == e.Hash) e.Shared = other.Shared = true;
     }
     e.Next = *head;
-    *head = i;
+    *head = static_cast<std::int32_t>(i);
   }
   FBuilt = true;
 }
@@ -98,6 +123,21 @@ std::int32_t TChildIndex::EntryOf(const TTreeNode* child) {
     if (FNodes[i] == child) return static_cast<std::int32_t>(i);
   }
   return -1;
+}
+
+void TChildIndex::PrefetchAhead() const {
+  // The children a few places on are read soon: their nodes, and the lists
+  // of those nearer (a big folder's lists lie far apart). Only nodes known
+  // alive are read: before Build every one, after it the linked ones.
+  constexpr std::size_t kAhead = 4;
+  const auto alive = [&](std::size_t i) -> const TShellNode* {
+    if (!FBuilt) return FNodes[i];
+    return FEntries[i].Linked ? FEntries[i].Node : nullptr;
+  };
+  const auto cursor = static_cast<std::size_t>(FCursor);
+  if (cursor + 2 * kAhead >= Size()) return;
+  if (const TShellNode* far = alive(cursor + 2 * kAhead)) __builtin_prefetch(&far->NodeInfo);
+  if (const TShellNode* near = alive(cursor + kAhead)) __builtin_prefetch(near->NodeInfo.RelativePidl);
 }
 
 bool TChildIndex::Qualifies(const TShellNode* node, LPCITEMIDLIST pidl) {
@@ -126,17 +166,7 @@ TShellNode* TChildIndex::TakeFirst(LPCITEMIDLIST pidl) {
       if (node && !node->NodeInfo.Found) break;
       ++FCursor;
     }
-    // The children a few places on are read soon: their nodes, and the lists
-    // of those nearer (a big folder's lists lie far apart).
-    constexpr std::int32_t kAhead = 4;
-    if (FCursor + 2 * kAhead < count) {
-      if (const TShellNode* far = FNodes[static_cast<std::size_t>(FCursor + 2 * kAhead)]) {
-        __builtin_prefetch(&far->NodeInfo);
-      }
-      if (const TShellNode* near = FNodes[static_cast<std::size_t>(FCursor + kAhead)]) {
-        __builtin_prefetch(near->NodeInfo.RelativePidl);
-      }
-    }
+    PrefetchAhead();
     if (FCursor < count && Qualifies(FNodes[static_cast<std::size_t>(FCursor)], pidl)) {
       return Take(FCursor);
     }
@@ -149,6 +179,7 @@ TShellNode* TChildIndex::TakeFirst(LPCITEMIDLIST pidl) {
   // child that can match, so the listed item need not be hashed. Only linked
   // entries are tried: an unlinked one may hold a deleted node.
   if (static_cast<std::size_t>(FCursor) < FEntries.size()) {
+    PrefetchAhead();
     const Entry& e = FEntries[static_cast<std::size_t>(FCursor)];
     if (e.Linked && !e.Shared && Qualifies(e.Node, pidl)) return Take(FCursor);
   }
@@ -209,10 +240,6 @@ void TChildIndex::Forget(TTreeNode* child) {
 
 TShellNode* FindChildByPidl(TChildIndex& index, LPCITEMIDLIST pidl) {
   return index.TakeFirst(pidl);
-}
-
-void ResetFoundMarks(TTreeNode* node) {
-  for (int i = 0; i < node->Count(); ++i) AsShellNode(node->Item(i))->NodeInfo.Found = false;
 }
 
 void DeleteUnfoundChildren(TTreeNode* node) {

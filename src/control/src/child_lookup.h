@@ -20,10 +20,10 @@ class TTreeNode;
 
 class TChildIndex {
  public:
-  // Indexes the children of parent as they stand now. With inOrder the
-  // items are expected in the children's order (all but the first one), so
-  // they are looked for from the cursor first; else the children are hashed
-  // at once.
+  // Indexes the children of parent as they stand now, and clears their
+  // Found marks. With inOrder the items are expected in the children's
+  // order (all but the first one), so they are looked for from the cursor
+  // first; else the children are hashed at once.
   TChildIndex(TTreeNode* parent, bool inOrder);
   TChildIndex(const TChildIndex&) = delete;
   TChildIndex& operator=(const TChildIndex&) = delete;
@@ -48,7 +48,8 @@ class TChildIndex {
     TShellNode* Node;   // nullptr once forgotten
     std::int32_t Next;  // the next entry of the bucket, in child order; -1 ends it
     bool Shared;        // another entry has the same hash
-    bool Linked;        // in its bucket's chain (a take at the cursor keeps it there)
+    bool Linked;        // in its bucket's chain (a take at the cursor keeps it there);
+                        // an unlinked entry may hold a deleted node
   };
   // Takes the entry; the cursor moves after it unless told otherwise.
   TShellNode* Take(std::int32_t index, bool moveCursor = true);
@@ -65,9 +66,11 @@ class TChildIndex {
   std::int32_t LookAhead(LPCITEMIDLIST pidl);
   // Before Build: the entry of child; -1 for none, -2 as for LookAhead.
   std::int32_t EntryOf(const TTreeNode* child);
-  // Moves the children into entries and hashes those alive into the
-  // buckets.
+  // Moves the children into entries and hashes into the buckets those a
+  // lookup may still return: alive, not found, from the cursor on.
   void Build();
+  // Asks for the memory of the children a few places after the cursor.
+  void PrefetchAhead() const;
   std::int32_t* BucketOf(std::size_t hash) { return &FBuckets[hash & FMask]; }
 
   TTreeNode* FParent;
@@ -93,8 +96,6 @@ std::size_t HashFirstItem(LPCITEMIDLIST pidl);
 // The lookup of one listed item while it is added: the child index answers,
 // now marked Found, or nullptr.
 TShellNode* FindChildByPidl(TChildIndex& index, LPCITEMIDLIST pidl);
-// Clears Found on every child of node.
-void ResetFoundMarks(TTreeNode* node);
 // Deletes every child of node whose Found is clear, in one pass over the
 // children; host handlers that run during the deletion may delete more.
 void DeleteUnfoundChildren(TTreeNode* node);

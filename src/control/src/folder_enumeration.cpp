@@ -115,7 +115,6 @@ void TNestora::ListFolder(TShellNode* node, ComPtr<IShellFolder>& folder,
                           ComPtr<IEnumIDList>& list) {
   // Children sorted by name ascending stand in the order a folder lists in.
   TFolderListing listing(*Items(), node, SortsByNameAscending(FFileSortType, FFileSortOrder));
-  ResetFoundMarks(node);
   folder = node->NodeInfo.ShellFolder;
   bool listed = false;
   int count = 0;
