@@ -160,7 +160,10 @@ void TNestora::KeepRenamedItems(TShellNode* node, TFolderListing& listing) {
   };
   std::vector<Gone> gone;
   const TTreeNode* selected = Selected();
-  for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
+  // By position: nothing runs during the walk, and a big folder's nodes are
+  // then read once each.
+  for (int i = 0; i < node->Count(); ++i) {
+    TTreeNode* child = node->Item(i);
     const TShellNode* shellChild = AsShellNode(child);
     if (shellChild->NodeInfo.Found) continue;
     TFolderIdentity identity = shellChild->NodeInfo.WatchedFolder.Get();
@@ -206,7 +209,8 @@ TMovedFolders& TNestora::MovedFolders() {
 
 void TNestora::HoldLeavingFolders(TShellNode* node) {
   const TTreeNode* selected = Selected();
-  for (TTreeNode* child = node->GetFirstChild(); child; child = child->getNextSibling()) {
+  for (int i = 0; i < node->Count(); ++i) {
+    TTreeNode* child = node->Item(i);
     const TNodeInfo& info = AsShellNode(child)->NodeInfo;
     if (info.Found) continue;
     TFolderIdentity identity = info.WatchedFolder.Get();
