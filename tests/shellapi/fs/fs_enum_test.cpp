@@ -256,6 +256,40 @@ TEST_P(FsHardNames, NamesTheirKeysCannotOrderComeInOrderToo) {
   }
 }
 
+
+// Names alike for longer than a key holds (a long shared start, then case,
+// numbers or letters beyond ASCII that differ) come in order as well, files
+// and folders, however readdir happens to return them.
+TEST_P(FsHardNames, NamesThatShareALongStartComeInOrder) {
+  const std::vector<std::string> starts = {"Quarterly report of the year ",
+                                           "quarterly Report of the Year ", "Quarterly report 0"};
+  const std::vector<std::string> ends = {"1", "01", "2", "10", "a", "B", "b", "\xC3\xA9", "E",
+                                         "\xE2\x84\xAA", "k", " ", "-"};
+  std::mt19937 random(5);
+  std::set<std::string> names;
+  while (names.size() < GetParam()) {
+    std::string name = starts[random() % starts.size()];
+    for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n) name += ends[random() % ends.size()];
+    names.insert(name);
+  }
+  std::size_t dirs = 0;
+  for (const std::string& n : names) {
+    if (dirs * 5 < names.size() && random() % 5 == 0) {
+      MakeDir(n);
+      ++dirs;
+    } else {
+      MakeFile(n);
+    }
+  }
+  auto folder = Folder();
+  const std::vector<shellns::OwnedList> items = List(folder.Get(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS);
+  ASSERT_EQ(items.size(), names.size());
+  for (std::size_t i = 2; i < items.size(); ++i) {
+    EXPECT_EQ(folder->CompareIDs(0, items[i - 1].get(), items[i].get()), SHELL_COMPARE_BEFORE)
+        << DisplayName(folder.Get(), items[i - 1].get(), SHGDN_NORMAL) << " / "
+        << DisplayName(folder.Get(), items[i].get(), SHGDN_NORMAL);
+  }
+}
 INSTANTIATE_TEST_SUITE_P(Sizes, FsHardNames, ::testing::Values(400, 3000));
 
 TEST_F(FsFolderTest, EmptyFolderListsNothing) {

@@ -244,14 +244,18 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
     spare = {};
     Read(SIZE_MAX);
     folder_->ReserveListing(*listing_, pending_.size());
-    // Sort by the packed keys as plain integers first. A key that stops
-    // short cannot order names sharing that prefix; those end up adjacent and
-    // are then sorted with the full comparison.
+    // Sort by the packed keys as plain integers first, names of equal keys
+    // once the names lie in that order. A key that stops short cannot order
+    // names sharing that prefix; those end up adjacent and are then sorted
+    // with the full comparison.
     const auto begin = pending_.begin() + 1, end = pending_.end();
     SortByKeys(begin, end);
     PutNamesInOrder();
+    SortEqualKeys(begin, end);
+    const auto before = [this](const Pending& a, const Pending& b) { return Before(a, b); };
+    const auto whole = [](const Pending& p) { return p.open_at == kWholeKey; };
     for (auto at = begin; at != end;) {
-      if (at->open_at == kWholeKey) {
+      if (whole(*at)) {
         ++at;
         continue;
       }
@@ -261,10 +265,19 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
       auto first = at, last = at + 1;
       while (first != begin && shares_start(first[-1])) --first;
       while (last != end && shares_start(*last)) ++last;
-      // Names unique in a folder have one order: a run the keys already
-      // put in it is left as it is.
-      const auto before = [this](const Pending& a, const Pending& b) { return Before(a, b); };
-      if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
+      // Names unique in a folder have one order: a run the keys already put
+      // in it is left as it is. Whole keys lie in that order among
+      // themselves, so only an entry whose key stops short may be out of
+      // place; those are sorted and merged in.
+      bool in_order = true;
+      for (auto p = first; in_order && p + 1 < last; ++p) {
+        in_order = (whole(*p) && whole(p[1])) || !Before(p[1], *p);
+      }
+      if (!in_order) {
+        const auto open = std::stable_partition(first, last, whole);
+        std::sort(open, last, before);
+        std::inplace_merge(first, open, last, before);
+      }
       at = last;
     }
     sorted_ = true;
@@ -272,10 +285,10 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
   }
 
   // Sorts by KeyBefore; a big folder on a few threads, each sorting a part,
-  // and then the parts merged pairwise. The threads read names_ and move only
-  // the entries of their own part.
+  // and then the parts merged pairwise. The threads move only the entries of
+  // their own part.
   void SortByKeys(std::vector<Pending>::iterator begin, std::vector<Pending>::iterator end) {
-    const auto less = [this](const Pending& a, const Pending& b) { return KeyBefore(a, b); };
+    const auto less = [](const Pending& a, const Pending& b) { return KeyBefore(a, b); };
     const auto n = static_cast<std::size_t>(end - begin);
     const unsigned parts = n < kStatAheadFrom ? 1 : StatThreads();
     if (parts < 2) {
@@ -292,6 +305,36 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
         if (mid < hi) std::inplace_merge(at(lo), at(mid), at(hi), less);
       });
     }
+  }
+
+  // Sorts each run of equal keys by the names, which lie in the order of the
+  // keys by now, so that a run reads its names from one place. A big folder
+  // on a few threads, each taking the runs that begin in its part.
+  void SortEqualKeys(std::vector<Pending>::iterator begin, std::vector<Pending>::iterator end) {
+    const auto same_key = [](const Pending& a, const Pending& b) {
+      return a.is_dir == b.is_dir && a.key.high == b.key.high && a.key.low == b.key.low;
+    };
+    const auto n = static_cast<std::size_t>(end - begin);
+    const unsigned parts = n < kStatAheadFrom ? 1 : StatThreads();
+    // Where part k begins: past the run that its even share cuts into.
+    const auto part_at = [&](unsigned k) {
+      auto at = begin + static_cast<std::ptrdiff_t>(n * k / parts);
+      while (at != begin && at != end && same_key(at[-1], *at)) ++at;
+      return at;
+    };
+    OnThreads(parts, [&](unsigned k) {
+      const auto last = part_at(k + 1);
+      for (auto first = part_at(k); first != last;) {
+        auto run_end = first + 1;
+        while (run_end != last && same_key(*first, *run_end)) ++run_end;
+        if (run_end - first > 1) {
+          std::sort(first, run_end, [this](const Pending& a, const Pending& b) {
+            return NaturalCompare(NameOf(a), NameOf(b)) < 0;
+          });
+        }
+        first = run_end;
+      }
+    });
   }
 
   // Lays the names out in the order the entries go out, so that the run
@@ -414,12 +457,14 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
     guesses_ = nullptr;
   }
 
-  // A strict order that agrees with Before wherever neither key stops short.
-  bool KeyBefore(const Pending& a, const Pending& b) const {
+  // A strict order that agrees with Before wherever neither key stops short
+  // and the keys differ. Equal keys go by where their names were read: the
+  // names are compared once they lie together (SortEqualKeys).
+  static bool KeyBefore(const Pending& a, const Pending& b) {
     if (a.is_dir != b.is_dir) return a.is_dir;
     if (a.key.high != b.key.high) return a.key.high < b.key.high;
     if (a.key.low != b.key.low) return a.key.low < b.key.low;
-    return NaturalCompare(NameOf(a), NameOf(b)) < 0;
+    return a.offset < b.offset;
   }
 
   // The order of the folder's name column.
