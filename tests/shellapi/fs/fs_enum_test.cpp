@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <set>
 
+#include "fixtures/cpus.h"
 #include "fixtures/fs_fixture.h"
 
 namespace fstest {
@@ -291,6 +293,33 @@ TEST_P(FsHardNames, NamesThatShareALongStartComeInOrder) {
   }
 }
 INSTANTIATE_TEST_SUITE_P(Sizes, FsHardNames, ::testing::Values(400, 3000));
+
+// Half the names begin with a sign that folds to a letter, so their keys
+// put them after all the others, though all but one of those come before
+// them. A listing on two CPUs checks its order in halves, and the one pair
+// out of order lies where the halves meet (the first entry handed out, taken
+// from the first few read, is almost surely one of the others).
+TEST_F(FsFolderTest, ABigFolderFindsAPairOutOfOrderWhereItsCheckIsSplit) {
+  constexpr int kEach = 1500;
+  char name[32];
+  for (int i = 0; i < kEach; ++i) {
+    std::snprintf(name, sizeof name, "k%04d", i);
+    MakeFile(name);
+    std::snprintf(name, sizeof name, "\xE2\x84\xAA%04d", 5000 + i);  // the kelvin sign
+    MakeFile(name);
+  }
+  MakeFile("k9999");
+  const Cpus cpus(true);
+  if (!cpus.ok()) GTEST_SKIP() << "no two CPUs to run on";
+  auto folder = Folder();
+  const std::vector<shellns::OwnedList> items = List(folder.Get(), SHCONTF_NONFOLDERS);
+  ASSERT_EQ(items.size(), 2u * kEach + 1);
+  for (std::size_t i = 2; i < items.size(); ++i) {
+    EXPECT_EQ(folder->CompareIDs(0, items[i - 1].get(), items[i].get()), SHELL_COMPARE_BEFORE)
+        << DisplayName(folder.Get(), items[i - 1].get(), SHGDN_NORMAL) << " / "
+        << DisplayName(folder.Get(), items[i].get(), SHGDN_NORMAL);
+  }
+}
 
 TEST_F(FsFolderTest, EmptyFolderListsNothing) {
   auto folder = Folder();

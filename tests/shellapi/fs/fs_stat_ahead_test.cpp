@@ -4,7 +4,6 @@
 // middle gives back every list.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "fixtures/cpus.h"
 #include "fixtures/fs_fixture.h"
 #include "fixtures/guessed_icons.h"
 #include "fs/fs_items.h"
@@ -26,41 +26,6 @@ constexpr SFGAOF kListingMask = 0xF70F0177;  // what the tree asks of every list
 constexpr SHCONTF kAll = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
 // Past where the threads start, and past the ring that holds their results.
 constexpr int kEntries = 5000;
-
-// While in scope, the calling thread and the threads it starts run on two of
-// the CPUs it may use, or on all of them: a big listing on two has one stat
-// thread and one icon guesser besides the caller, on more it has more stat
-// threads.
-class Cpus {
- public:
-  explicit Cpus(bool two) {
-    if (sched_getaffinity(0, sizeof before_, &before_) != 0) return;
-    if (!two) {
-      ok_ = true;
-      return;
-    }
-    if (CPU_COUNT(&before_) < 2) return;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
-      if (CPU_ISSET(cpu, &before_)) {
-        CPU_SET(cpu, &set);
-        ++taken;
-      }
-    }
-    pinned_ = ok_ = sched_setaffinity(0, sizeof set, &set) == 0;
-  }
-  ~Cpus() {
-    if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
-  }
-  Cpus(const Cpus&) = delete;
-  Cpus& operator=(const Cpus&) = delete;
-  bool ok() const { return ok_; }
-
- private:
-  cpu_set_t before_;
-  bool ok_ = false, pinned_ = false;
-};
 
 std::string CpusName(const ::testing::TestParamInfo<bool>& info) {
   return info.param ? "TwoCpus" : "AllCpus";

@@ -246,16 +246,50 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
     folder_->ReserveListing(*listing_, pending_.size());
     // Sort by the packed keys as plain integers first, names of equal keys
     // once the names lie in that order. A key that stops short cannot order
-    // names sharing that prefix; those end up adjacent and are then sorted
-    // with the full comparison.
+    // names sharing that prefix; those end up adjacent and are then put in
+    // order with the full comparison.
     const auto begin = pending_.begin() + 1, end = pending_.end();
     SortByKeys(begin, end);
     PutNamesInOrder();
     SortEqualKeys(begin, end);
+    if (!InNameOrder(begin, end)) PutOpenKeysInOrder(begin, end);
+    sorted_ = true;
+    StartStats();
+  }
+
+  static bool Whole(const Pending& p) { return p.open_at == kWholeKey; }
+
+  // Whether [first, last) lies in the name column's order. Whole keys lie in
+  // it among themselves, so only where a key that stops short meets its
+  // neighbour can it be out of order.
+  bool PairsInOrder(std::vector<Pending>::iterator first,
+                    std::vector<Pending>::iterator last) const {
+    for (auto p = first; p != last && p + 1 != last; ++p) {
+      if ((!Whole(*p) || !Whole(p[1])) && Before(p[1], *p)) return false;
+    }
+    return true;
+  }
+
+  // PairsInOrder of all entries; a big folder on a few threads, each
+  // checking the pairs that begin in its part.
+  bool InNameOrder(std::vector<Pending>::iterator begin, std::vector<Pending>::iterator end) const {
+    const auto n = static_cast<std::size_t>(end - begin);
+    const unsigned parts = n < kStatAheadFrom ? 1 : StatThreads();
+    const auto at = [&](unsigned k) { return begin + static_cast<std::ptrdiff_t>(n * k / parts); };
+    std::vector<char> in_order(parts, 1);
+    OnThreads(parts, [&](unsigned k) {
+      in_order[k] = PairsInOrder(at(k), k + 1 < parts ? at(k + 1) + 1 : end);
+    });
+    return std::all_of(in_order.begin(), in_order.end(), [](char ok) { return ok != 0; });
+  }
+
+  // A key that stops short cannot order names sharing the start before it:
+  // each run of those is put in the name column's order.
+  void PutOpenKeysInOrder(std::vector<Pending>::iterator begin,
+                          std::vector<Pending>::iterator end) {
     const auto before = [this](const Pending& a, const Pending& b) { return Before(a, b); };
-    const auto whole = [](const Pending& p) { return p.open_at == kWholeKey; };
     for (auto at = begin; at != end;) {
-      if (whole(*at)) {
+      if (Whole(*at)) {
         ++at;
         continue;
       }
@@ -266,22 +300,15 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
       while (first != begin && shares_start(first[-1])) --first;
       while (last != end && shares_start(*last)) ++last;
       // Names unique in a folder have one order: a run the keys already put
-      // in it is left as it is. Whole keys lie in that order among
-      // themselves, so only an entry whose key stops short may be out of
-      // place; those are sorted and merged in.
-      bool in_order = true;
-      for (auto p = first; in_order && p + 1 < last; ++p) {
-        in_order = (whole(*p) && whole(p[1])) || !Before(p[1], *p);
-      }
-      if (!in_order) {
-        const auto open = std::stable_partition(first, last, whole);
+      // in it is left as it is. One out of it has the entries whose keys stop
+      // short sorted and merged in among the whole ones.
+      if (!PairsInOrder(first, last)) {
+        const auto open = std::stable_partition(first, last, Whole);
         std::sort(open, last, before);
         std::inplace_merge(first, open, last, before);
       }
       at = last;
     }
-    sorted_ = true;
-    StartStats();
   }
 
   // Sorts by KeyBefore; a big folder on a few threads, each sorting a part,
