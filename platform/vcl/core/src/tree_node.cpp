@@ -445,27 +445,34 @@ void MergeRunsAll(std::vector<TTreeNode*>& items, std::vector<std::size_t> start
   }
 }
 
+// Whether a goes before b: by compare, else by the view's comparison.
+auto ByComparison(TCustomTreeView* view, const TTVCompare& compare, std::intptr_t data) {
+  return [view, &compare, data](TTreeNode* a, TTreeNode* b) {
+    return (compare ? compare(a, b, data) : view->Compare(a, b, data)) < 0;
+  };
+}
+
 }  // namespace
 
+void TTreeNode::TakeChildOrder(std::vector<TTreeNode*> sorted) {
+  std::vector<TTreeNode*>& children = FChildren->Items;
+  const auto differ = std::mismatch(sorted.begin(), sorted.end(), children.begin()).first;
+  if (differ == sorted.end()) return;
+  const auto from = static_cast<std::size_t>(differ - sorted.begin());
+  FOwner->Notify([&](TTreeNodesObserver& o) { o.ChildrenReordering(this); });
+  children = std::move(sorted);
+  ChildrenMoved(from);
+  FOwner->Notify([&](TTreeNodesObserver& o) { o.ChildrenReordered(this); });
+}
+
 bool TTreeNode::CustomSort(const TTVCompare& compare, std::intptr_t data, bool recurse) {
-  TCustomTreeView* view = TreeView();
   if (Count() > 1) {
-    std::vector<TTreeNode*>& children = FChildren->Items;
-    const auto before = [&](TTreeNode* a, TTreeNode* b) {
-      return (compare ? compare(a, b, data) : view->Compare(a, b, data)) < 0;
-    };
-    std::vector<std::size_t> runs = OrderedRuns(children, before);
+    const auto before = ByComparison(TreeView(), compare, data);
     // Children in order are left as they are, without a copy of them.
-    std::vector<TTreeNode*> sorted;
-    if (runs.size() > 2) {
-      sorted = children;
+    if (std::vector<std::size_t> runs = OrderedRuns(FChildren->Items, before); runs.size() > 2) {
+      std::vector<TTreeNode*> sorted = FChildren->Items;
       MergeRunsAll(sorted, std::move(runs), before);
-    }
-    if (!sorted.empty() && sorted != children) {
-      FOwner->Notify([&](TTreeNodesObserver& o) { o.ChildrenReordering(this); });
-      children = std::move(sorted);
-      ChildrenMoved(0);
-      FOwner->Notify([&](TTreeNodesObserver& o) { o.ChildrenReordered(this); });
+      TakeChildOrder(std::move(sorted));
     }
   }
   if (recurse) {
@@ -497,10 +504,7 @@ bool TTreeNode::CustomSortStrays(const TTVCompare& compare, std::intptr_t data,
       kept.push_back(children[i]);
     }
   }
-  TCustomTreeView* view = TreeView();
-  const auto before = [&](TTreeNode* a, TTreeNode* b) {
-    return (compare ? compare(a, b, data) : view->Compare(a, b, data)) < 0;
-  };
+  const auto before = ByComparison(TreeView(), compare, data);
   // Equal children keep their places' order, as in the stable sort, with
   // one comparison a pair. The indexes hold until the children are set.
   const auto first = [&](TTreeNode* a, TTreeNode* b) {
@@ -514,13 +518,7 @@ bool TTreeNode::CustomSortStrays(const TTVCompare& compare, std::intptr_t data,
            [&](TNodeIt f, TNodeIt l, TTreeNode* item) {
              return Gallop(f, l, [&](TTreeNode* other) { return !first(item, other); });
            });
-  const auto differ = std::mismatch(sorted.begin(), sorted.end(), children.begin()).first;
-  if (differ == sorted.end()) return true;
-  const auto from = static_cast<std::size_t>(differ - sorted.begin());
-  FOwner->Notify([&](TTreeNodesObserver& o) { o.ChildrenReordering(this); });
-  children = std::move(sorted);
-  ChildrenMoved(from);
-  FOwner->Notify([&](TTreeNodesObserver& o) { o.ChildrenReordered(this); });
+  TakeChildOrder(std::move(sorted));
   return true;
 }
 

@@ -155,6 +155,9 @@ class TTreeNode {
   // recomputed lazily on the next read, so deleting many children renumbers
   // once, not once per deletion.
   void ChildrenMoved(std::size_t first) const;
+  // The children in the order sorted, told to the observers as one reorder
+  // when it differs from theirs.
+  void TakeChildOrder(std::vector<TTreeNode*> sorted);
   // Recomputes the cached indexes of the children from FIndexedChildren on.
   void Renumber() const;
 
