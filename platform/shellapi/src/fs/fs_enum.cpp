@@ -259,6 +259,14 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
 
   static bool Whole(const Pending& p) { return p.open_at == kWholeKey; }
 
+  // How many parts a pass over n entries is split into, one per thread.
+  static unsigned PartsFor(std::size_t n) { return n < kStatAheadFrom ? 1 : StatThreads(); }
+  // Where part k of parts even shares of the n entries from begin begins.
+  static std::vector<Pending>::iterator PartAt(std::vector<Pending>::iterator begin, std::size_t n,
+                                               unsigned k, unsigned parts) {
+    return begin + static_cast<std::ptrdiff_t>(n * k / parts);
+  }
+
   // Whether [first, last) lies in the name column's order. Whole keys lie in
   // it among themselves, so only where a key that stops short meets its
   // neighbour can it be out of order.
@@ -274,8 +282,8 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
   // checking the pairs that begin in its part.
   bool InNameOrder(std::vector<Pending>::iterator begin, std::vector<Pending>::iterator end) const {
     const auto n = static_cast<std::size_t>(end - begin);
-    const unsigned parts = n < kStatAheadFrom ? 1 : StatThreads();
-    const auto at = [&](unsigned k) { return begin + static_cast<std::ptrdiff_t>(n * k / parts); };
+    const unsigned parts = PartsFor(n);
+    const auto at = [&](unsigned k) { return PartAt(begin, n, k, parts); };
     std::vector<char> in_order(parts, 1);
     OnThreads(parts, [&](unsigned k) {
       in_order[k] = PairsInOrder(at(k), k + 1 < parts ? at(k + 1) + 1 : end);
@@ -317,12 +325,12 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
   void SortByKeys(std::vector<Pending>::iterator begin, std::vector<Pending>::iterator end) {
     const auto less = [](const Pending& a, const Pending& b) { return KeyBefore(a, b); };
     const auto n = static_cast<std::size_t>(end - begin);
-    const unsigned parts = n < kStatAheadFrom ? 1 : StatThreads();
+    const unsigned parts = PartsFor(n);
     if (parts < 2) {
       std::sort(begin, end, less);
       return;
     }
-    const auto at = [&](unsigned k) { return begin + static_cast<std::ptrdiff_t>(n * k / parts); };
+    const auto at = [&](unsigned k) { return PartAt(begin, n, k, parts); };
     OnThreads(parts, [&](unsigned k) { std::sort(at(k), at(k + 1), less); });
     for (unsigned width = 1; width < parts; width *= 2) {
       const unsigned merges = (parts + 2 * width - 1) / (2 * width);
@@ -342,10 +350,10 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
       return a.is_dir == b.is_dir && a.key.high == b.key.high && a.key.low == b.key.low;
     };
     const auto n = static_cast<std::size_t>(end - begin);
-    const unsigned parts = n < kStatAheadFrom ? 1 : StatThreads();
+    const unsigned parts = PartsFor(n);
     // Where part k begins: past the run that its even share cuts into.
     const auto part_at = [&](unsigned k) {
-      auto at = begin + static_cast<std::ptrdiff_t>(n * k / parts);
+      auto at = PartAt(begin, n, k, parts);
       while (at != begin && at != end && same_key(at[-1], *at)) ++at;
       return at;
     };
@@ -376,8 +384,8 @@ class FsEnum final : public ComObject<IOrderedEnumIDList> {
     const std::size_t kept = pending_.front().offset + pending_.front().length;
     const auto begin = pending_.begin() + 1;
     const auto n = static_cast<std::size_t>(pending_.end() - begin);
-    const unsigned parts = n < kStatAheadFrom ? 1 : StatThreads();
-    const auto at = [&](unsigned k) { return begin + static_cast<std::ptrdiff_t>(n * k / parts); };
+    const unsigned parts = PartsFor(n);
+    const auto at = [&](unsigned k) { return PartAt(begin, n, k, parts); };
     std::vector<std::size_t> part_at(parts);
     std::size_t size = kept;
     for (unsigned k = 0; k < parts; ++k) {
